@@ -80,6 +80,17 @@ const plat::AcceleratorTable kAccelerators{
     {'A', plat::kModControl, kCmdCtrlA},
 };
 
+// Escape leaves a form as its OK or back button does (the step Ctrl+Q
+// takes), as Escape leaves a window of a desktop program. Only the main
+// loop takes it: a popup, menu or box open over the form runs a loop of its
+// own, where Escape closes that first. On the main menu, where that step
+// quits, Escape does nothing.
+const plat::AcceleratorTable kEscapeLeavesForm{{plat::key::kEscape, 0, kCmdOk}};
+
+bool EscapeLeavesForm(const plat::Message& m) {
+  return GetCurrentFormId() != kFormMainMenu && plat::TranslateAccelerator(0, kEscapeLeavesForm, m);
+}
+
 // The user's files of this run are saved once, at the end; whether that
 // failed decides the exit status.
 bool userFilesSaved = false;
@@ -177,7 +188,7 @@ int RunMainLoop() {
     const bool got = plat::GetMessage(m);
     mainLoopWaiting = false;
     if (!got) break;
-    if (!plat::TranslateAccelerator(0, kAccelerators, m)) {
+    if (!plat::TranslateAccelerator(0, kAccelerators, m) && !EscapeLeavesForm(m)) {
       plat::TranslateMessage(m);
       plat::DispatchMessage(m);
     }

@@ -1,5 +1,6 @@
 #include "chart/sky_chart_form.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -835,6 +836,16 @@ intptr_t SkyChartFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpa
         return 1;
       }
       PaintBracket(true, [key] { SkyChartKeyDown(key); });
+      return 1;
+    }
+    case msg::kMouseWheel: {
+      // The zoom popup's step, as a desktop map's wheel: away from the user
+      // the next narrower field, toward the user the next wider one.
+      if (ChartPenActive || formDialog != dialog) return 1;
+      const int zoom = std::clamp(ChartFrame.zoom + plat::WheelNotches(wparam), 0, kZoomCount - 1);
+      if (zoom == ChartFrame.zoom) return 1;
+      SetListSelection(kCtlChartZoomList, zoom);
+      plat::SendMessage(dialog, msg::kCommand, plat::MakeCommandParam(kCtlChartZoom), 0);
       return 1;
     }
     case msg::kMouseMove:

@@ -13,13 +13,15 @@ namespace plat {
 
 struct InputEvent {
   // FocusOut and FocusIn: the desktop's focus left the program or came back.
-  enum Type { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Text, Quit, FocusOut, FocusIn };
+  // Wheel: the mouse wheel turned at `point` by `wheel` notches.
+  enum Type { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Text, Quit, FocusOut, FocusIn, Wheel };
   Type type = MouseMove;
   Point point;            // screen pixels, for mouse events
   int key = 0;            // key code (platform/messages.h), for key events
   uint32_t modifiers = 0; // kModControl ..., for key events
   char32_t ch = 0;        // for Text
   bool repeat = false;    // a KeyDown made by the keyboard's own auto-repeat
+  int wheel = 0;          // for Wheel: notches, positive away from the user
   // When it happened, in the program clock's ms (GetClock().Ticks()); 0:
   // when it was pushed.
   uint64_t time = 0;

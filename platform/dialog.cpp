@@ -121,7 +121,8 @@ bool IsInside(WindowId w, WindowId modal) {
 }
 
 bool IsInput(uint32_t m) {
-  return (m >= msg::kKeyFirst && m <= msg::kKeyLast) || (m >= msg::kMouseFirst && m <= msg::kMouseLast);
+  return (m >= msg::kKeyFirst && m <= msg::kKeyLast) || (m >= msg::kMouseFirst && m <= msg::kMouseLast) ||
+         m == msg::kMouseWheel;
 }
 
 bool FocusWantsReturn(WindowId modal) {

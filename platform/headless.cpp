@@ -1,6 +1,8 @@
 #include "platform/headless.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <optional>
 
@@ -86,6 +88,14 @@ void HeadlessBackend::Input(const InputEvent& event) { steps_.push_back({Step::I
 void HeadlessBackend::Tap(int x, int y) {
   Press(x, y);
   Release(x, y);
+}
+
+void HeadlessBackend::Wheel(int x, int y, int notches) {
+  InputEvent e;
+  e.type = InputEvent::Wheel;
+  e.point = {x, y};
+  e.wheel = notches;
+  steps_.push_back({Step::Input, e});
 }
 
 void HeadlessBackend::Drag(const std::vector<Point>& path) {
@@ -207,6 +217,12 @@ bool HeadlessBackend::ParseScriptLine(std::string_view line, std::string* error)
     else if (cmd == "down") Press(a, b);
     else if (cmd == "move") MoveTo(a, b);
     else Release(a, b);
+  } else if (cmd == "wheel") {
+    // Notches away from the user are positive, as the wheel's "up".
+    if (words.size() != 4 || !ToInt(words[1], a) || !ToInt(words[2], b) || !ToInt(words[3], c) || c == 0 ||
+        c < -100 || c > 100)
+      return fail("expected X Y NOTCHES (-100 to 100, not 0)");
+    Wheel(a, b, c);
   } else if (cmd == "drag") {
     int steps = 4;
     if (words.size() < 5 || words.size() > 6 || !ToInt(words[1], a) || !ToInt(words[2], b) || !ToInt(words[3], c) ||
@@ -276,12 +292,18 @@ bool HeadlessBackend::LoadScript(const std::string& path, std::string* error) {
   // whose lines an error would show.
   std::optional<AsOwnerOf> asOwner(std::in_place, path);
   std::ifstream in;
-  if (*asOwner) in.open(asOwner->path());
-  asOwner.reset();
-  if (!in.is_open()) {
-    if (error) *error = path + ": cannot open";
-    return false;
+  int err = errno;
+  if (*asOwner) {
+    errno = 0;
+    in.open(asOwner->path());
+    err = errno;
   }
+  asOwner.reset();
+  const auto unreadable = [&](int why) {
+    if (error) *error = "the script " + path + " cannot be read: " + std::strerror(why ? why : EIO);
+    return false;
+  };
+  if (!in.is_open()) return unreadable(err);
   std::string line;
   int n = 0;
   for (;;) {
@@ -289,8 +311,11 @@ bool HeadlessBackend::LoadScript(const std::string& path, std::string* error) {
     // Read up to the line's end, no further than the limit: a file that is
     // one endless line (/dev/zero) is refused, not held in memory.
     int c = 0;
+    errno = 0;
     while ((c = in.get()) != std::char_traits<char>::eof() && c != '\n' && line.size() <= kMaxScriptLine)
       line.push_back(static_cast<char>(c));
+    // A failed read (a folder named, an I/O error) is no end of the script.
+    if (in.bad()) return unreadable(errno);
     if (c == std::char_traits<char>::eof() && line.empty()) break;
     ++n;
     if (line.size() > kMaxScriptLine) {

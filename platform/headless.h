@@ -28,6 +28,8 @@ class HeadlessBackend final : public Backend {
   void MoveTo(int x, int y);
   void Release(int x, int y);
   void Tap(int x, int y);
+  // The mouse wheel turned at a point: notches, positive away from the user.
+  void Wheel(int x, int y, int notches);
   // Presses at the first point, moves through the others, releases at the last.
   void Drag(const std::vector<Point>& path);
   // A key press and release; with modifiers, their keys are held around it.

@@ -91,6 +91,18 @@ bool Route(const detail::QueueEntry& e, Message& m) {
       }
       return true;
     }
+    case InputEvent::Wheel: {
+      // To the form (or box) under the pointer, whichever of its controls
+      // is there: the form decides what a turn does.
+      const WindowRec* top = TopLevelOf(Find(WindowFromPoint(in.point)));
+      if (!top || !IsWindowEnabled(top->id) || in.wheel == 0) return false;
+      const Point local = ScreenToClient(top->id, in.point);
+      m.window = top->id;
+      m.message = msg::kMouseWheel;
+      m.wparam = WheelParam(in.wheel);
+      m.lparam = MakePointParam(local.x, local.y);
+      return true;
+    }
     case InputEvent::Quit:
     case InputEvent::FocusOut:
     case InputEvent::FocusIn:
@@ -146,10 +158,11 @@ bool StalePen(const detail::QueueEntry& e, bool asleep) {
   }
 }
 
-// A key press or typed character while the device sleeps (SleepUntilReleased),
-// the sleep key's own repeats included. A release goes on: it starts nothing.
+// A key press, typed character or wheel turn while the device sleeps
+// (SleepUntilReleased), the sleep key's own repeats included. A release goes
+// on: it starts nothing.
 bool KeyWhileAsleep(const InputEvent& in, bool asleep) {
-  return asleep && (in.type == InputEvent::KeyDown || in.type == InputEvent::Text);
+  return asleep && (in.type == InputEvent::KeyDown || in.type == InputEvent::Text || in.type == InputEvent::Wheel);
 }
 
 // The sleep key's release: what is queued after it comes to a device awake.

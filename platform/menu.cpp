@@ -252,6 +252,7 @@ PopupResult TrackPopupMenu(Menu menu, Point screen, WindowId owner) {
       }
       case msg::kKeyUp:
       case msg::kChar:
+      case msg::kMouseWheel:  // nothing under an open menu turns
       case msg::kRButtonDown:
       case msg::kRButtonUp:
         break;

@@ -55,6 +55,10 @@ constexpr uint32_t kMButtonDown = 519;
 constexpr uint32_t kMButtonUp = 520;
 constexpr uint32_t kMButtonDoubleClick = 521;
 constexpr uint32_t kMouseLast = 521;
+// The mouse wheel, to the top-level window under the pointer: no stylus
+// message (outside kMouseFirst..kMouseLast). wparam: WheelParam(notches);
+// lparam: the pointer in the window's client coordinates.
+constexpr uint32_t kMouseWheel = 522;
 
 constexpr uint32_t kUser = 1024;  // first number free for the program's own messages
 }  // namespace msg
@@ -105,6 +109,10 @@ constexpr intptr_t MakeKeyParam(uint32_t modifiers, bool repeat = false) {
 }
 constexpr uint32_t KeyModifiers(intptr_t lp) { return static_cast<uint32_t>((lp >> 16) & 7); }
 constexpr bool IsKeyRepeat(intptr_t lp) { return (lp & kKeyRepeatBit) != 0; }
+
+// The wheel's notches in a kMouseWheel's wparam, positive away from the user.
+constexpr uintptr_t WheelParam(int notches) { return static_cast<uintptr_t>(static_cast<intptr_t>(notches)); }
+constexpr int WheelNotches(uintptr_t wp) { return static_cast<int>(static_cast<intptr_t>(wp)); }
 
 // Command codes of accelerators in the high word of a command's wparam.
 constexpr int kCommandFromAccelerator = 1;

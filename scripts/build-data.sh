@@ -11,6 +11,7 @@ debs="$cache/debs"
 npm_dir="$cache/npm"
 src="$cache/src"      # unpacked files of the Debian packages, under their own paths
 npm_src="$cache/npm/d3-celestial"
+npm_cache="$cache/npm-cache"  # npm's own cache and logs: nothing goes to ~/.npm
 mkdir -p "$debs" "$npm_dir" "$src" "$npm_src" "$build_dir/data"
 
 # fetch_deb PACKAGE: the package's .deb in the cache (downloaded when missing).
@@ -57,7 +58,8 @@ fetch_npm() {
       apt_get update -qq && DEBIAN_FRONTEND=noninteractive apt_get install -y -qq npm >/dev/null
     fi
     echo "Fetching $pkg $version into $npm_dir" >&2
-    (cd "$npm_dir" && npm pack --silent "$pkg@$version" >/dev/null) || {
+    (cd "$npm_dir" && npm_config_cache="$npm_cache" npm_config_update_notifier=false \
+      npm pack --silent --cache "$npm_cache" "$pkg@$version" >/dev/null) || {
       echo "build-data: cannot fetch the npm package $pkg $version" >&2
       return 1
     }

@@ -48,7 +48,7 @@ struct UserFolderState {
   std::string note;     // not empty: said at the start
   bool keepsSettings = true, keepsLists = true;
   bool keepsAny = true;  // something is written there: the run holds the folder
-  bool made = false;     // the look made the folder (empty)
+  bool made = false;     // the start made it
 };
 
 std::string JoinedWithAnd(const std::vector<std::string>& items) {
@@ -155,7 +155,7 @@ std::string WithLink(const std::string& text, const std::vector<WrittenPlace>& p
 // Takes the user folder for this run. A copy already running on it is never
 // run beside: the last to end would write over what the other saved. The
 // program's exit code when this copy must end, or -1 to go on.
-int ClaimUserFolder(plat::SingleInstance& instance, const UserFolderState& state, bool windowed) {
+int ClaimUserFolder(plat::SingleInstance& instance, const UserFolderState& state, bool windowed, bool homeGiven) {
   const std::string& folder = state.path;
   std::string error;
   const std::vector<WrittenPlace> written = WrittenPlaces(folder, state);
@@ -194,8 +194,14 @@ int ClaimUserFolder(plat::SingleInstance& instance, const UserFolderState& state
       break;
   }
   const std::string running = "the program already runs with the user folder " + folder + " (" + instance.holder() + ")";
+  // A headless run cannot bring the other to the front: it needs a folder
+  // that no copy holds, or that copy ended first.
   if (!windowed)
-    return Fail(running + "; a headless run takes a folder of its own: add --home DIR.", 1);
+    return Fail(running + (homeGiven ? "; this folder is held by that copy: give this run another with --home DIR, "
+                                       "or end that copy first."
+                                     : "; a headless run takes a folder of its own: add --home DIR, or end that "
+                                       "copy first."),
+                1);
   return Fail(running + ", but " + instance.heldReason() +
                   "; this copy ends, so that neither writes over what the other saves.",
               1);
@@ -306,31 +312,50 @@ int LookAtUserFolder(Run& run) {
 // Holds the user folder for the run when anything is written there.
 int ClaimRunFolder(Run& run, bool windowed) {
   if (!run.userFolder.keepsAny) return -1;
-  return ClaimUserFolder(*run.instance, run.userFolder, windowed);
+  return ClaimUserFolder(*run.instance, run.userFolder, windowed, !run.options.home.empty());
 }
 
 // An end signal that came before the user folder is taken ends the start
-// there: said on standard error, status 1 (the run did not take place),
-// nothing written in the folder and no window opened. From the folder's
-// claim on, a signal ends the run as Quit does, saved. `step` names the step
-// just done; a test stops the start there (ORVINELLE_START_STOP=step) to
-// send its signal at that point. made: the user folder the start made, empty,
-// said as what was done. The exit code, or -1 to go on.
-int EndIfAskedAfter(const char* step, const std::string& made = {}) {
+// there: said on standard error with the stage the start was in, status 1
+// (the run did not take place), nothing of the run saved and no window
+// opened. From the folder's claim on, a signal ends the run as Quit does,
+// saved. `step` names the step just done, `stage` what the start had done
+// when the signal came; a test stops the start after a step
+// (ORVINELLE_START_STOP=step) to send its signal at that point. The exit
+// code, or -1 to go on.
+int EndIfAskedAfter(const char* step, const std::string& stage) {
   if (const char* stop = std::getenv("ORVINELLE_START_STOP"); stop && std::strcmp(stop, step) == 0)
     ::raise(SIGSTOP);
   const int signal = plat::TakeEndSignal();
   if (signal == 0) return -1;
   const char* name = ::sigabbrev_np(signal);
-  return Fail("ended by " + (name ? "SIG" + std::string(name) : "signal " + std::to_string(signal)) +
-                  " before the user folder was taken; " +
-                  (made.empty() ? std::string("nothing was written.")
-                                : "the folder " + made + " was made, and nothing was written in it."),
+  return Fail("ended by " + (name ? "SIG" + std::string(name) : "signal " + std::to_string(signal)) + " " + stage,
               1);
 }
 
-// The user folder the start's look made, or empty.
-std::string FolderMade(const Run& run) { return run.userFolder.made ? run.userFolder.path : std::string(); }
+// The stages before the user folder is looked at: nothing is written.
+int EndIfAskedWhile(const char* step, const std::string& doing) {
+  return EndIfAskedAfter(step, doing + ", before the user folder was looked at; nothing was written.");
+}
+
+// The folder tried but not taken: its places took a trial file each, locked
+// and removed again, which changes their times; nothing of the run is saved.
+int EndIfAskedAfterTrying(const UserFolderState& folder) {
+  return EndIfAskedAfter("folder", "while trying the user folder " + folder.path +
+                                       " (a trial file written, locked and removed in each place the run "
+                                       "writes" +
+                                       (folder.made ? "; the folder was made for it" : "") +
+                                       "), before taking it; nothing of the run was saved.");
+}
+
+// The run's density and screen; a density variable that cannot be used is
+// said, as the option's bad value is refused.
+void SizeScreen(Run& run, int displayDpi) {
+  std::string ignored;
+  run.dpi = plat::ResolveDpi(run.options, displayDpi, &ignored);
+  if (!ignored.empty()) WriteDiagnostic(ignored + ".");
+  plat::ResolveScreen(run.options, run.dpi, run.width, run.height);
+}
 
 // A run without a display: its screen in memory, its clock a fake one.
 int StartHeadless(Run& run) {
@@ -341,13 +366,18 @@ int StartHeadless(Run& run) {
                                 : std::make_unique<plat::FakeClock>(plat::SystemUniversalTime(), 1000,
                                                                     plat::FakeClock::Reading::kUniversal);
   auto hb = std::make_unique<plat::HeadlessBackend>(*fake);
-  if (!run.options.script.empty() && !hb->LoadScript(run.options.script, &error)) return Fail(error, 2);
+  if (!run.options.script.empty()) {
+    if (!hb->LoadScript(run.options.script, &error)) return Fail(error, 2);
+    // A long script (a pipe, a slow disk) takes its time: a signal meanwhile
+    // ends the start before the folder is touched.
+    if (const int code = EndIfAskedWhile("script", "while reading the script " + run.options.script); code >= 0)
+      return code;
+  }
   if (const int code = LookAtUserFolder(run); code >= 0) return code;
-  if (const int code = EndIfAskedAfter("folder", FolderMade(run)); code >= 0) return code;
+  if (const int code = EndIfAskedAfterTrying(run.userFolder); code >= 0) return code;
   if (const int code = ClaimRunFolder(run, false); code >= 0) return code;
   run.headless = hb.get();
-  run.dpi = plat::ResolveDpi(run.options, 0);
-  plat::ResolveScreen(run.options, run.dpi, run.width, run.height);
+  SizeScreen(run, 0);
   run.clock = std::move(fake);
   run.backend = std::move(hb);
   return -1;
@@ -360,16 +390,24 @@ int StartWindowed(Run& run) {
   int displayDpi = 0;
   windowedRun = &run;
   plat::SetDisplayLostHandler(SaveOnLostDisplay);
-  if (!plat::StartSdlVideo(&error, &displayDpi))
+  bool refused = false;
+  if (!plat::StartSdlVideo(&error, &displayDpi, &refused)) {
+    // The desktop's server lets in only those that hold its cookie: its own
+    // user's programs. A shell of root's (su -, sudo -i) has none.
+    if (refused)
+      return Fail(error + ". Run the program as the desktop's user, or give it that user's cookie: set XAUTHORITY "
+                          "to the file XAUTHORITY names in the desktop's terminal (else that user's "
+                          "~/.Xauthority). Run with --headless to work without a display.",
+                  1);
     return Fail("no display available (" + error + "). Run with --headless to work without one.", 1);
-  if (const int code = EndIfAskedAfter("display"); code >= 0) return code;
+  }
+  if (const int code = EndIfAskedWhile("display", "while opening the display"); code >= 0) return code;
   if (const int code = LookAtUserFolder(run); code >= 0) return code;
-  if (const int code = EndIfAskedAfter("folder", FolderMade(run)); code >= 0) return code;
+  if (const int code = EndIfAskedAfterTrying(run.userFolder); code >= 0) return code;
   // One copy per user folder: a second start brings the first to the front
   // and ends.
   if (const int code = ClaimRunFolder(run, true); code >= 0) return code;
-  run.dpi = plat::ResolveDpi(run.options, displayDpi);
-  plat::ResolveScreen(run.options, run.dpi, run.width, run.height);
+  SizeScreen(run, displayDpi);
   run.backend =
       plat::CreateSdlBackend(run.width, run.height, run.options.zoom, LoadResourceString(kStringTitle), &error);
   if (!run.backend) return Fail("cannot open a window: " + error, 1);
@@ -444,15 +482,15 @@ int main(int argc, char** argv) {
   // Standard error may be a pipe whose reader has gone (a launcher's log,
   // `| head`): a failed write there is never a reason to end unsaved.
   std::signal(SIGPIPE, SIG_IGN);
-  if (const int code = EndIfAskedAfter("start"); code >= 0) return code;
+  if (const int code = EndIfAskedWhile("start", "while starting"); code >= 0) return code;
   Run run;
   if (const int code = ReadCommandLine(argc, argv, run); code >= 0) return code;
-  if (const int code = EndIfAskedAfter("options"); code >= 0) return code;
+  if (const int code = EndIfAskedWhile("options", "while reading the command line"); code >= 0) return code;
 
   // Without its fonts the program would show windows without a word in them.
   plat::SetFontFolder(plat::ProgramFolder() + "fonts");
   if (std::string error; !CheckProgramFonts(&error)) return Fail(error, 1);
-  if (const int code = EndIfAskedAfter("fonts"); code >= 0) return code;
+  if (const int code = EndIfAskedWhile("fonts", "while loading the fonts"); code >= 0) return code;
 
   if (const int code = run.options.headless ? StartHeadless(run) : StartWindowed(run); code >= 0) return code;
   StartProgram(run);

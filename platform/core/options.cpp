@@ -118,11 +118,16 @@ int WholeScaleDpi(int width, int height) {
   return 96 * scale;
 }
 
-int ResolveDpi(const Options& options, int displayDpi) {
+int ResolveDpi(const Options& options, int displayDpi, std::string* ignored) {
   if (options.dpi > 0) return options.dpi;
-  if (const char* env = std::getenv("ORVINELLE_DPI")) {
+  if (const char* env = std::getenv("ORVINELLE_DPI"); env && *env) {
     int d = 0;
     if (ToInt(env, d) && d >= kMinDpi && d <= kMaxDpi) return d;
+    // Set but unusable: the value is not taken, and the user is told why,
+    // as --dpi would refuse it.
+    if (ignored)
+      *ignored = "ORVINELLE_DPI=" + std::string(env) + " is ignored: it needs a number from " +
+                 std::to_string(kMinDpi) + " to " + std::to_string(kMaxDpi);
   }
   // A window of a given size takes the layout at the largest whole scale it
   // holds (the display's density does not size it).

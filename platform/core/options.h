@@ -35,8 +35,9 @@ std::string OptionsHelp();
 
 // The dpi to use: --dpi, else ORVINELLE_DPI (when a number from 48 to 960),
 // else with --screen the whole scale it holds (WholeScaleDpi), else the
-// display's (0 when unknown), else 96.
-int ResolveDpi(const Options& options, int displayDpi);
+// display's (0 when unknown), else 96. An ORVINELLE_DPI that is set but not
+// such a number is passed over, and *ignored says so, naming it.
+int ResolveDpi(const Options& options, int displayDpi, std::string* ignored = nullptr);
 // 96 times the largest whole scale of the 240 x 320 layout (or 320 x 240)
 // that a width x height window holds; at least 96.
 int WholeScaleDpi(int width, int height);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/sdl/keys_down.h"
 #include "platform/sdl/lost_display.h"
 #include "platform/sdl/sdl_library.h"
+#include "platform/sdl/x11_probe.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
@@ -192,12 +194,22 @@ class SdlBackend final : public Backend {
         if (e.button.button != SDL_BUTTON_LEFT) break;
         in.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown : InputEvent::MouseUp;
         in.point = {e.button.x / zoom_, e.button.y / zoom_};
+        pointer_ = in.point;
         PushInput(in);
         break;
       case SDL_MOUSEMOTION:
         in.type = InputEvent::MouseMove;
         in.point = {e.motion.x / zoom_, e.motion.y / zoom_};
+        pointer_ = in.point;
         PushInput(in);
+        break;
+      case SDL_MOUSEWHEEL:
+        // Up and down only, at the pointer; a "natural" (flipped) wheel's
+        // turn away from the user is still away from the user.
+        in.type = InputEvent::Wheel;
+        in.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        in.point = pointer_;
+        if (in.wheel != 0) PushInput(in);
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
@@ -260,11 +272,13 @@ class SdlBackend final : public Backend {
   int zoom_;
   std::vector<int> heldAtStart_;  // the program's key codes
   bool droppedPress_ = false;     // the last key event went nowhere
+  Point pointer_;                 // the mouse's last place over the window, in screen pixels
 };
 
 }  // namespace
 
-bool StartSdlVideo(std::string* error, int* displayDpi) {
+bool StartSdlVideo(std::string* error, int* displayDpi, bool* refused) {
+  if (refused) *refused = false;
   // Without a display server SDL would fall back to drawing nowhere; only a
   // driver asked for by name (SDL_VIDEODRIVER) may be one of those.
   const char* asked = std::getenv("SDL_VIDEODRIVER");
@@ -291,7 +305,14 @@ bool StartSdlVideo(std::string* error, int* displayDpi) {
   const bool started = f.SDL_Init(SDL_INIT_VIDEO) == 0;
   const std::string driver = started && f.SDL_GetCurrentVideoDriver() ? f.SDL_GetCurrentVideoDriver() : "";
   std::string failure;
-  if (!started) {
+  // An X server that answered and turned the program away (root's shell in
+  // a desktop's terminal has no cookie for it) is not a missing one.
+  std::optional<std::string> refusal;
+  if (!started && !named && hasX11) refusal = X11ServerRefusal(x11);
+  if (refusal) {
+    failure = "the X server at DISPLAY=" + std::string(x11) + " answered and refused the connection: " + *refusal;
+    if (refused) *refused = true;
+  } else if (!started) {
     failure = named ? f.SDL_GetError()
                     : std::string("no display server answered at ") +
                           (hasX11 ? "DISPLAY=" + std::string(x11) : "") + (hasX11 && hasWayland ? " or " : "") +
@@ -307,7 +328,8 @@ bool StartSdlVideo(std::string* error, int* displayDpi) {
   if (failure.empty()) {
     if (!said.empty()) std::fputs(said.c_str(), stderr);
   } else {
-    if (!said.empty()) failure += "; the window library said: " + OneLine(said);
+    // The library's words of a refusal only repeat the server's reason.
+    if (!said.empty() && !refusal) failure += "; the window library said: " + OneLine(said);
     if (started) f.SDL_Quit();
     if (error) *error = failure;
     return false;

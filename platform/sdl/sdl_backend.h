@@ -9,9 +9,11 @@
 
 namespace plat {
 
-// Starts SDL's video. False, with SDL's reason, when there is no display.
+// Starts SDL's video. False, with SDL's reason, when there is no display;
+// *refused is then true when an X server answered but turned the program
+// away (it lacks the server's cookie), the reason being the server's.
 // displayDpi receives the display's horizontal dpi, 0 when unknown.
-bool StartSdlVideo(std::string* error, int* displayDpi);
+bool StartSdlVideo(std::string* error, int* displayDpi, bool* refused = nullptr);
 
 // Opens a window showing a width x height screen, each pixel zoom x zoom.
 // Null, with a reason, when the window cannot be made.

@@ -2,8 +2,9 @@
 // user folder: the start is stopped after one of its steps
 // (ORVINELLE_START_STOP; "libraries": while they start, before main), sent
 // an end signal there and continued. It ends at
-// once with status 1 and says so on standard error; the user folder (a
-// filled one) is as it was, without a lock record or a settings file saved.
+// once with status 1 and says on standard error what the start was doing;
+// the user folder (a filled one) is as it was, without a lock record or a
+// settings file saved.
 // What the start has loaded by a step is looked at there too.
 #include <gtest/gtest.h>
 
@@ -108,19 +109,32 @@ class StartSignals : public ::testing::Test {
 
 TEST_F(StartSignals, AnEndSignalBeforeTheFolderIsTakenEndsTheStartWritingNothing) {
   const fs::path filled = fs::path(ORV_SOURCE_DIR) / "tests" / "monkey" / "home";
+  const std::string untouched = ", before the user folder was looked at; nothing was written.\n";
+  const std::string tried = "while trying the user folder " + (root_ / "home").string() +
+                            " (a trial file written, locked and removed in each place the run writes), before "
+                            "taking it; nothing of the run was saved.\n";
+  const std::string made = "while trying the user folder " + (root_ / "home").string() +
+                           " (a trial file written, locked and removed in each place the run writes; the folder "
+                           "was made for it), before taking it; nothing of the run was saved.\n";
   struct Case {
     const char* step;  // the step just done when the signal comes
     bool windowed;
     int signal;
     const char* name;
+    std::string stage;  // what the start says it was doing
     bool made = false;  // no folder before: the start's look makes it, empty
   } cases[] = {
-      {"libraries", false, SIGTERM, "SIGTERM"},  // before main, as the libraries start
-      {"start", false, SIGTERM, "SIGTERM"},      // before the command line is read
-      {"options", false, SIGINT, "SIGINT"},  {"fonts", false, SIGHUP, "SIGHUP"},
-      {"folder", false, SIGTERM, "SIGTERM"}, {"folder", true, SIGQUIT, "SIGQUIT"},
-      {"display", true, SIGTERM, "SIGTERM"},
-      {"folder", false, SIGTERM, "SIGTERM", true}, {"folder", true, SIGINT, "SIGINT", true},
+      {"libraries", false, SIGTERM, "SIGTERM", "while starting" + untouched},  // before main, as the libraries start
+      {"start", false, SIGTERM, "SIGTERM", "while starting" + untouched},  // before the command line is read
+      {"options", false, SIGINT, "SIGINT", "while reading the command line" + untouched},
+      {"fonts", false, SIGHUP, "SIGHUP", "while loading the fonts" + untouched},
+      // A long script still being read: its locks and trials not yet made.
+      {"script", false, SIGTERM, "SIGTERM", "while reading the script " + (root_ / "quit.txt").string() + untouched},
+      {"folder", false, SIGTERM, "SIGTERM", tried},
+      {"folder", true, SIGQUIT, "SIGQUIT", tried},
+      {"display", true, SIGTERM, "SIGTERM", "while opening the display" + untouched},
+      {"folder", false, SIGTERM, "SIGTERM", made, true},
+      {"folder", true, SIGINT, "SIGINT", made, true},
   };
   for (const Case& c : cases) {
     const std::string what = std::string(c.step) + (c.windowed ? ", windowed, " : ", headless, ") + c.name +
@@ -144,10 +158,7 @@ TEST_F(StartSignals, AnEndSignalBeforeTheFolderIsTakenEndsTheStartWritingNothing
         << what << ": "
         << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
                                 : "status " + std::to_string(WEXITSTATUS(status)));
-    EXPECT_EQ(ContentOf(root_ / "stderr.txt"),
-              "orvinelle: ended by " + std::string(c.name) + " before the user folder was taken; " +
-                  (c.made ? "the folder " + home.string() + " was made, and nothing was written in it.\n"
-                          : std::string("nothing was written.\n")))
+    EXPECT_EQ(ContentOf(root_ / "stderr.txt"), "orvinelle: ended by " + std::string(c.name) + " " + c.stage)
         << what;
     EXPECT_TRUE(Tree(home) == before) << what << ": the user folder changed";
     EXPECT_TRUE(fs::is_directory(home)) << what;

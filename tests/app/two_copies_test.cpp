@@ -49,6 +49,10 @@ namespace fs = std::filesystem;
 namespace two_copies {
 
 const std::string kProgram = std::string(ORV_BUILD_DIR) + "/orvinelle";
+// What a headless start on a folder held by a running copy is told, after
+// the holder, when it named the folder with --home.
+const std::string kHeldAdvice =
+    "; this folder is held by that copy: give this run another with --home DIR, or end that copy first.\n";
 
 // Polls a condition, for at most about a minute: the bound only keeps a
 // broken run from hanging the test.
@@ -261,19 +265,37 @@ class TwoCopies : public ::testing::Test {
 // A headless run on the folder of a running copy, then the running copy's
 // end: a run that says it worked keeps what it saved. The headless run ends
 // at once with status 1, naming the copy that holds the folder.
+// The way out it is told fits how it named the folder: another --home
+// where it gave one, a --home where it took the default folder.
 TEST_F(TwoCopies, AHeadlessRunNeverLosesItsSaveToTheRunningCopy) {
-  StartFirst();
-  ASSERT_FALSE(HasFatalFailure());
-  const std::string errors = (root_ / "second.txt").string(), holder = Holder(":7");
-  const int second = Second({"--headless", "--clock", "2007-03-26T21:00:00"}, errors);
-  EXPECT_EQ(EndFirst(), 0) << Read(FirstErrors());
-  if (second == 0) {
-    EXPECT_EQ(SavedExitYear(), 2007) << "the headless run's save was written over";
+  // The default folder of a run with XDG_DATA_HOME=root_/data.
+  home_ = root_ / "data" / "orvinelle";
+  const struct {
+    bool homeGiven;
+    std::string advice;
+  } cases[] = {
+      {true, kHeldAdvice},
+      {false, "; a headless run takes a folder of its own: add --home DIR, or end that copy first.\n"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(home_);  // the last copy's record: StartFirst waits for the new one's
+    StartFirst();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string errors = (root_ / "second.txt").string(), holder = Holder(":7");
+    const std::vector<std::string> args = {"--headless", "--clock", "2007-03-26T21:00:00"};
+    const int second =
+        c.homeGiven ? Second(args, errors)
+                    : Wait(Start(args, {"XDG_RUNTIME_DIR=" + run_.string(), "XDG_DATA_HOME=" + (root_ / "data").string()},
+                                 errors));
+    EXPECT_EQ(EndFirst(), 0) << Read(FirstErrors());
+    if (second == 0) {
+      EXPECT_EQ(SavedExitYear(), 2007) << "the headless run's save was written over";
+    }
+    EXPECT_EQ(second, 1) << c.homeGiven;
+    EXPECT_EQ(Read(errors), "orvinelle: the program already runs with the user folder " + home_.string() + " " +
+                                holder + c.advice);
+    EXPECT_EQ(SavedExitYear(), 2026) << c.homeGiven;
   }
-  EXPECT_EQ(second, 1);
-  EXPECT_EQ(Read(errors), "orvinelle: the program already runs with the user folder " + home_.string() + " " +
-                              holder + "; a headless run takes a folder of its own: add --home DIR.\n");
-  EXPECT_EQ(SavedExitYear(), 2026);
 }
 
 // A running copy that cannot answer, its socket removed or the copy stopped
@@ -393,7 +415,7 @@ TEST_F(TwoCopies, TheLockFileRemovedOrReplacedChangesNothing) {
     EXPECT_EQ(Second({"--headless", "--clock", "2007-03-26T21:00:00"}, errors), 1) << c.what << ": " << Read(errors);
     EXPECT_EQ(Read(errors), "orvinelle: the program already runs with the user folder " + home_.string() +
                                 " (process " + std::to_string(first_.pid) +
-                                "); a headless run takes a folder of its own: add --home DIR.\n")
+                                ")" + kHeldAdvice)
         << c.what;
     EXPECT_EQ(EndFirst(), 0) << c.what;
     EXPECT_EQ(SavedExitYear(), 2026) << c.what;
@@ -483,7 +505,7 @@ TEST_F(TwoCopies, AReadersLockOnTheFolderNeverStopsAStart) {
   const std::string second = (root_ / "second.txt").string();
   EXPECT_EQ(Second({"--headless", "--clock", "2007-03-26T21:00:00"}, second), 1) << Read(second);
   EXPECT_EQ(Read(second), "orvinelle: the program already runs with the user folder " + home_.string() + " " +
-                              Holder(":7") + "; a headless run takes a folder of its own: add --home DIR.\n");
+                              Holder(":7") + kHeldAdvice);
   EXPECT_EQ(EndFirst(), 0) << Read(FirstErrors());
   EXPECT_EQ(SavedExitYear(), 2026);
   EXPECT_EQ(Read(FirstErrors()), "");
@@ -498,7 +520,7 @@ TEST_F(TwoCopies, AReadersLockOnTheFolderNeverStopsAStart) {
 TEST_F(TwoCopies, ALockTheStartCannotTakeStopsItWhoeverHoldsIt) {
   const std::string folder = home_.string(), lists = folder + "/userlists";
   const std::string running = "orvinelle: the program already runs with the user folder " + folder + " (";
-  const std::string headless = "); a headless run takes a folder of its own: add --home DIR.\n";
+  const std::string headless = ")" + kHeldAdvice;
   // A holder that does not run the program is said only to hold the lock.
   const std::string place = "orvinelle: " + lists + " is in use: ";
   const std::string ends = " holds its lock; this copy ends, so that neither writes over what the other saves.\n";
@@ -590,7 +612,7 @@ TEST_F(TwoCopies, WhereOnlyFilesOpenForWritingLockTheRecordFileIsTheLock) {
   const std::string errors = (root_ / "second.txt").string();
   EXPECT_EQ(Second({"--headless", "--clock", "2007-03-26T21:00:00"}, errors, {nfs}), 1) << Read(errors);
   EXPECT_EQ(Read(errors), "orvinelle: the program already runs with the user folder " + home_.string() + " " +
-                              Holder(":7") + "; a headless run takes a folder of its own: add --home DIR.\n");
+                              Holder(":7") + kHeldAdvice);
   EXPECT_EQ(EndFirst(), 0) << Read(FirstErrors());
   EXPECT_EQ(SavedExitYear(), 2026);
   EXPECT_FALSE(fs::exists(stale));
@@ -1220,7 +1242,7 @@ TEST_F(TwoCopies, RootsStartOnAFolderItsOwnersCopyRunsOnIsRefused) {
   const std::string running =
       "orvinelle: the program already runs with the user folder " + home_.string() + " " + Holder(":7");
   EXPECT_EQ(Second({"--headless", "--clock", "2007-03-26T21:00:00"}, errors), 1) << Read(errors);
-  EXPECT_EQ(Read(errors), running + "; a headless run takes a folder of its own: add --home DIR.\n");
+  EXPECT_EQ(Read(errors), running + kHeldAdvice);
   EXPECT_EQ(Second({"--clock", "2007-03-26T21:00:00"}, errors, {"DISPLAY=:8"}), 1) << Read(errors);
   EXPECT_EQ(Read(errors).substr(0, running.size() + 6), running + ", but ") << Read(errors);
   EXPECT_FALSE(fs::exists(home_ / kSettingsFileName));

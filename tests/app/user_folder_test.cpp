@@ -356,6 +356,26 @@ TEST_F(UserFolderRun, ALinkedSettingsFileStaysALink) {
   EXPECT_EQ(Mode(elsewhere / "pipe"), static_cast<mode_t>(S_IFIFO | 0666));
 }
 
+// A new file is 644 less the umask, always readable and writable by its
+// owner (umask 002 gives 644, not 664), the settings file 600: tonight's
+// list made by the Messier button in a fresh folder.
+TEST_F(UserFolderRun, ANewFileIs644LessTheUmask) {
+  if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
+  OwnFolderMyself();
+  const fs::path made = root_ / "fresh";
+  const struct {
+    const char* umask;
+    mode_t list;
+  } cases[] = {{"000", 0644}, {"002", 0644}, {"027", 0640}, {"077", 0600}, {"777", 0600}};
+  for (const auto& c : cases) {
+    fs::remove_all(made);
+    const RunResult r = Run({.umask = c.umask, .home = made.string(), .script = kMessier});
+    EXPECT_EQ(r.code, 0) << c.umask << ": " << r.errors;
+    EXPECT_EQ(Mode(made / "userlists" / "last_list.lst"), static_cast<mode_t>(S_IFREG | c.list)) << c.umask;
+    EXPECT_EQ(Mode(made / kSettingsFileName), static_cast<mode_t>(S_IFREG | 0600)) << c.umask;
+  }
+}
+
 // A user folder the program makes is the user's alone, with the folders it
 // makes on the way and in it, whatever the umask; a saved file keeps the
 // permissions the user gave it, read-only ones too, and its group.

@@ -4,12 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
+#include <tuple>
 #include <vector>
 
+#include "platform/dialog.h"
 #include "platform/end_signals.h"
 #include "platform/harness.h"
 #include "platform/image.h"
@@ -430,6 +434,60 @@ TEST(Loop, ScriptNumbersFarOutAreDraggedAcrossOrRefused) {
     EXPECT_FALSE(h.input().ParseScriptLine(line, &error)) << line;
 }
 
+// The mouse wheel goes to the top-level window under the pointer, whichever
+// of its children is there, with its notches and the point in that window;
+// a modal loop drops a turn outside its window, as it drops a tap. A script
+// line gives a turn of -100 to 100 notches, never none.
+TEST(Loop, TheWheelGoesToTheWindowUnderThePointer) {
+  Recorder form, child, box;
+  Harness h;
+  const WindowId f = Make(form, "WheelForm", {0, 0, 240, 320});
+  Make(child, "WheelChild", {10, 10, 50, 20}, f, 5);
+  const WindowId b = Make(box, "WheelBox", {100, 100, 200, 200});  // above the form
+  struct Turn {
+    WindowId window;
+    int notches;
+    Point at;
+  };
+  std::vector<Turn> turns;
+  for (Recorder* r : {&form, &box})
+    r->on[msg::kMouseWheel] = [&turns, &form, r, f, b](WindowId w, uintptr_t wp, intptr_t lp) {
+      EXPECT_EQ(w, r == &form ? f : b);
+      turns.push_back({w, WheelNotches(wp), {ParamX(lp), ParamY(lp)}});
+      return 0;
+    };
+  // A modal loop on the box: the form's turn goes nowhere, the box's comes.
+  h.input().Wheel(60, 200, 1);
+  h.input().Wheel(150, 150, 3);
+  bool ended = false;
+  box.on[kEndModal] = [&](WindowId, uintptr_t, intptr_t) { return ended = true, 0; };
+  h.OnIdle([&] { return h.input().pendingSteps() == 0 && !ended && PostMessage(b, kEndModal); });
+  EXPECT_TRUE(RunModalLoop(b, [&] { return ended; }));
+  h.OnIdle({});
+  ASSERT_EQ(turns.size(), 1u);
+  EXPECT_EQ(turns[0].window, b);
+  EXPECT_EQ(turns[0].notches, 3);
+
+  // No loop but the main one.
+  turns.clear();
+  h.input().Wheel(20, 15, 2);     // over the form's child
+  h.input().Wheel(120, 130, -1);  // over the box
+  h.input().Wheel(60, 200, 1);    // over the form
+  h.input().Quit();
+  h.Run();
+  const std::vector<std::tuple<WindowId, int, int, int>> expected = {
+      {f, 2, 20, 15}, {b, -1, 20, 30}, {f, 1, 60, 200}};
+  ASSERT_EQ(turns.size(), expected.size());
+  for (size_t i = 0; i < turns.size(); ++i)
+    EXPECT_EQ(std::make_tuple(turns[i].window, turns[i].notches, turns[i].at.x, turns[i].at.y), expected[i]) << i;
+  EXPECT_EQ(child.Count(msg::kMouseWheel), 0);
+
+  std::string error;
+  EXPECT_TRUE(h.input().ParseScriptLine("wheel 10 20 -100", &error)) << error;
+  for (const char* line : {"wheel 10 20", "wheel 10 20 0", "wheel 10 20 101", "wheel 10 20 -101", "wheel x 20 1"})
+    EXPECT_FALSE(h.input().ParseScriptLine(line, &error)) << line;
+}
+
 // With a finishing action (the program's script runs) the run ends once the
 // script is done and every timer left has fired since: a one-shot timer still
 // has its turn, repeating ones do not keep the run going. A run still going
@@ -512,7 +570,7 @@ TEST(Loop, RootReadsNoScriptOfRootsThroughAnotherUsersLink) {
   Harness h;
   std::string error;
   EXPECT_FALSE(h.input().LoadScript(link, &error));
-  EXPECT_EQ(error, link + ": cannot open");
+  EXPECT_EQ(error, "the script " + link + " cannot be read: " + std::strerror(EACCES));
   std::remove(link.c_str());
   ::rmdir(users.c_str());
   std::remove(roots.c_str());

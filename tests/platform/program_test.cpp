@@ -183,6 +183,64 @@ TEST(Program, ScriptsRunAndBadOnesAreRefused) {
   EXPECT_EQ(RunProgram("--screen 12"), 2);
 }
 
+// A script that cannot be read ends the start with status 2, saying that
+// the script is what cannot be read, and why; nothing is made for the run.
+TEST(Program, AScriptThatCannotBeReadIsNamedWithWhy) {
+  const std::string home = Temp("unread_home"), folder = Temp("script_folder");
+  std::filesystem::create_directories(folder);
+  const struct {
+    std::string script, why;
+  } cases[] = {
+      {"/nonexistent/script.txt", "No such file or directory"},
+      {folder, "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(home);
+    std::string errors;
+    EXPECT_EQ(RunProgram("--headless --home " + home + " --script " + c.script, "", &errors), 2) << c.script;
+    EXPECT_EQ(errors, "orvinelle: the script " + c.script + " cannot be read: " + c.why + "\n");
+    EXPECT_FALSE(std::filesystem::exists(home)) << c.script;
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// ORVINELLE_DPI that --dpi would refuse is passed over as before, and said
+// on standard error, naming the variable and the range; one that is right,
+// or one --dpi overrides, is taken without a word.
+TEST(Program, AnUnusableDpiVariableIsSaid) {
+  const std::string home = Temp("dpi_home"), out = Temp("dpi_screen.png");
+  const struct {
+    std::string value, args;
+    int width;
+    std::string said;
+  } cases[] = {
+      {"5000", "", 240, "orvinelle: ORVINELLE_DPI=5000 is ignored: it needs a number from 48 to 960.\n"},
+      {"abc", "", 240, "orvinelle: ORVINELLE_DPI=abc is ignored: it needs a number from 48 to 960.\n"},
+      {"47", "", 240, "orvinelle: ORVINELLE_DPI=47 is ignored: it needs a number from 48 to 960.\n"},
+      {"192", "", 480, ""},
+      {"5000", "--dpi 192", 480, ""},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(out);
+    std::string errors;
+    EXPECT_EQ(RunProgram("--headless --home " + home + " --screenshot " + out + " " + c.args,
+                         "ORVINELLE_DPI=" + c.value, &errors),
+              0)
+        << c.value;
+    // The catalogue files may be missing, which is said too: only this line
+    // is looked at.
+    if (c.said.empty())
+      EXPECT_EQ(errors.find("ORVINELLE_DPI"), std::string::npos) << c.value << " " << c.args << ": " << errors;
+    else
+      EXPECT_NE(errors.find(c.said), std::string::npos) << c.value << ": " << errors;
+    plat::ImageResult shot = plat::LoadImageFile(out);
+    ASSERT_TRUE(shot.ok()) << shot.error;
+    EXPECT_EQ(shot.surface.width(), c.width) << c.value << " " << c.args;
+  }
+  std::filesystem::remove_all(home);
+  std::filesystem::remove(out);
+}
+
 // A script that ends without quit ends the run as Quit does (status 0, the
 // settings saved) though the chart's clock keeps ticking; a script that is
 // one endless line is refused before the program starts.

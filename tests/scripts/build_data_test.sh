@@ -106,6 +106,26 @@ build_data
 check "a picture gone builds the files again" test "$(runs)" -eq 3
 check "the picture is back" test -f "$build/img/M1.jpg"
 
+# The npm package fetched afresh: npm (a stand-in that keeps its cache where
+# npm's --cache or npm_config_cache puts it, else in ~/.npm, and packs an
+# archive that is not the one expected) writes nothing under the home folder;
+# its cache is in the catalogue cache, which the README's removal deletes.
+cat > "$bin/npm" <<'STUB'
+#!/usr/bin/env bash
+npm_cache=${npm_config_cache:-$HOME/.npm}
+while (( $# )); do [[ "$1" == --cache ]] && npm_cache=$2; [[ "$1" == --cache=* ]] && npm_cache=${1#--cache=}; shift; done
+mkdir -p "$npm_cache/_cacache" "$npm_cache/_logs"
+echo log > "$npm_cache/_logs/debug.log"
+echo archive > d3-celestial-0.7.35.tgz
+STUB
+chmod +x "$bin/npm"
+rm -f "$cache/npm/d3-celestial/package/data/stars.14.json"
+mkdir -p "$work/home"
+HOME="$work/home" build_data
+check "a fetch whose archive differs fails" grep -q "is not the archive expected" "$work/out"
+check "npm writes nothing in the home folder" test -z "$(ls -A "$work/home")"
+check "npm's cache is in the catalogue cache" test -f "$cache/npm-cache/_logs/debug.log"
+
 if ((failures)); then
   echo "--- last output:"; cat "$work/out"
   echo "$failures failed"

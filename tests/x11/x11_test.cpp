@@ -490,4 +490,107 @@ TEST(X11, AQuickClickOnTheChartsCompassOpensTheCompassChart) {
   std::filesystem::remove(run.errors);
 }
 
+// The mouse wheel on the sky chart of a real window takes the zoom's step,
+// as the script's wheel does: a notch away from the user the next narrower
+// field (the label "FOV 150°" after "FOV 180°"), a notch toward the user
+// back to the wider one.
+TEST(X11, TheMouseWheelZoomsTheSkyChart) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  if (!std::filesystem::exists(std::string(ORV_BUILD_DIR) + "/data/orvinelle_default_stars.ppc"))
+    GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+  const Area field{0, 238, 60, 16};  // the chart's field label, bottom left
+  const int skyX = 15, skyY = 110, pointX = 120, pointY = 170;  // the main menu's Sky button; the sky
+  const std::string at = std::to_string(pointX) + " " + std::to_string(pointY);
+  const std::vector<plat::Surface> shots = HeadlessShots(
+      "wheel", {"wait 500", "shot", "tap " + std::to_string(skyX) + " " + std::to_string(skyY), "wait 500", "shot",
+                "wheel " + at + " 1", "wait 300", "shot"});
+  ASSERT_EQ(shots.size(), 3u);
+  ASSERT_NE(PicturePixels(shots[1], field.x, field.y, field.width, field.height),
+            PicturePixels(shots[2], field.x, field.y, field.width, field.height))
+      << "the field label does not change in the headless run";
+  const Area button{0, skyY - 12, 30, 24};
+
+  const std::string home = FreshHome("wheel");
+  WindowRun run = Launch(home, {"--clock", kClock});
+  ASSERT_FALSE(run.ended || run.xvfb == 0);
+  {
+    XUser user(run);
+    ASSERT_TRUE(user.ok());
+    ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], button); })) << "the main menu never showed";
+    user.Click(skyX, skyY);
+    ASSERT_TRUE(Eventually([&] { return user.Shows(shots[1], field); })) << "the chart never showed";
+    user.Wheel(pointX, pointY, true);
+    EXPECT_TRUE(Eventually([&] { return user.Shows(shots[2], field); })) << "a notch away did not narrow the field";
+    user.Wheel(pointX, pointY, false);
+    EXPECT_TRUE(Eventually([&] { return user.Shows(shots[1], field); })) << "a notch toward did not widen it again";
+  }
+  kill(run.program, SIGTERM);
+  EXPECT_TRUE(WaitForEnd(run.program, std::chrono::seconds(30)));
+  StopXvfb(run);
+  std::filesystem::remove_all(home);
+  std::filesystem::remove(run.errors);
+}
+
+// An X server that lets in only the holders of its cookie (a desktop's, to
+// root's shell in its terminal): without the cookie the program says that
+// the server answered and refused it, and how to get in, with status 1 and
+// nothing made; given the cookie through XAUTHORITY, the window shows.
+TEST(X11, AServerThatRefusesTheProgramIsToldApartFromNone) {
+  if (!HasXvfb() || !Installed("/usr/bin/xauth")) GTEST_SKIP() << "Xvfb, xwininfo or xauth missing";
+  const std::string base = FreshHome("refused"), home = base + "_home", serverAuth = base + ".server_auth",
+                    clientAuth = base + ".client_auth", errors = base + ".stderr";
+  const std::string cookie = "0123456789abcdef0123456789abcdef";
+  // The server takes every cookie of its file, whatever display it names.
+  ASSERT_EQ(std::system(("xauth -q -f " + serverAuth + " add :0 . " + cookie + " 2>/dev/null").c_str()), 0);
+  WindowRun run;
+  run.serverLog = base + ".xvfb";
+  int number = 0;
+  for (int attempt = 0; attempt < 5 && run.xvfb == 0; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200 * attempt));
+    run.xvfb = StartXvfb(number, run.serverLog, {"-auth", serverAuth});
+  }
+  ASSERT_NE(run.xvfb, 0) << "Xvfb did not start: " << ReadText(run.serverLog);
+  const std::string display = ":" + std::to_string(number);
+  // No cookie: an authority file that does not exist, and a home without one.
+  const std::string command = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + display +
+                              " XAUTHORITY=" + base + ".none HOME=" + base + ".none LSAN_OPTIONS=" +
+                              DisplayLeakOptions() + " " + kProgram + " --home " + home + " 2>" + errors;
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  const std::string said = ReadText(errors);
+  const std::string start = "orvinelle: the X server at DISPLAY=" + display + " answered and refused the connection: ";
+  EXPECT_EQ(said.rfind(start, 0), 0u) << said;
+  EXPECT_NE(said.find("Run the program as the desktop's user, or give it that user's cookie: set XAUTHORITY"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("no display server answered"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_FALSE(std::filesystem::exists(home));
+
+  // The cookie given: the program's window shows.
+  ASSERT_EQ(std::system(("xauth -q -f " + clientAuth + " add " + display + " . " + cookie + " 2>/dev/null").c_str()),
+            0);
+  ::setenv("XAUTHORITY", clientAuth.c_str(), 1);
+  run.errors = errors;
+  run.program = StartProgram(run.display = display, home, errors, {});
+  for (int i = 0; i < 600; ++i) {
+    run.info = Capture("xwininfo -display " + display + " -name Orvinelle 2>/dev/null");
+    if (run.info.find("Map State: IsViewable") != std::string::npos) break;
+    if (waitpid(run.program, &run.status, WNOHANG) == run.program) {
+      run.program = 0;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ::unsetenv("XAUTHORITY");
+  EXPECT_NE(run.info.find("Map State: IsViewable"), std::string::npos) << ReadText(errors);
+  if (run.program) {
+    kill(run.program, SIGTERM);
+    EXPECT_TRUE(WaitForEnd(run.program, std::chrono::seconds(30)));
+  }
+  StopXvfb(run);
+  std::filesystem::remove_all(home);
+  for (const std::string& file : {serverAuth, clientAuth, errors}) std::filesystem::remove(file);
+}
+
 }  // namespace

@@ -41,10 +41,10 @@ inline std::string ReadText(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Starts Xvfb on a free display; returns its pid and display number, or pid 0.
-// Its output goes to `log`: a server left running must not hold the test
-// runner's pipe open.
-inline pid_t StartXvfb(int& display, const std::string& log) {
+// Starts Xvfb on a free display, with the server options `extra` (-auth
+// FILE); returns its pid and display number, or pid 0. Its output goes to
+// `log`: a server left running must not hold the test runner's pipe open.
+inline pid_t StartXvfb(int& display, const std::string& log, const std::vector<std::string>& extra = {}) {
   int fds[2];
   if (pipe(fds) != 0) return 0;
   pid_t pid = fork();
@@ -57,8 +57,13 @@ inline pid_t StartXvfb(int& display, const std::string& log) {
     // -noreset: by default the server starts afresh each time its last
     // client leaves (the test's xwininfo, polling for the window), and a
     // program connecting just then is turned away.
-    execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x700x24", "-nolisten", "tcp",
-          "-noreset", static_cast<char*>(nullptr));
+    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "800x700x24", "-nolisten", "tcp",
+                                     "-noreset"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv("/usr/bin/Xvfb", argv.data());
     _exit(127);
   }
   close(fds[1]);
@@ -343,6 +348,15 @@ class XUser {
   void MoveTo(int x, int y) {
     const auto [rootX, rootY] = RootPoint(x, y);
     XTestFakeMotionEvent(display_, DefaultScreen(display_), rootX, rootY, CurrentTime);
+    XSync(display_, False);
+  }
+  // The mouse wheel turned a notch at a point of the program's screen: away
+  // from the user (the X server's button 4) or toward the user (button 5).
+  void Wheel(int x, int y, bool away) {
+    MoveTo(x, y);
+    const unsigned button = away ? 4 : 5;
+    XTestFakeButtonEvent(display_, button, True, CurrentTime);
+    XTestFakeButtonEvent(display_, button, False, CurrentTime);
     XSync(display_, False);
   }
   void Button(bool down) {
