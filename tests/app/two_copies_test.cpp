@@ -1454,8 +1454,7 @@ TEST_F(TwoCopies, TextsOfFilesReachTheTerminalWithTheirControlsEscaped) {
   EXPECT_EQ(Second({"--headless"}, errors), 1);
   EXPECT_EQ(Read(errors), "orvinelle: the program already runs with the user folder " + home_.string() +
                               " (process " + std::to_string(first_.pid) +
-                              " on display :7\\x1b[8mhidden of host h\\x1b]0;TITLE\\x07\\x1b[2J); a headless run "
-                              "takes a folder of its own: add --home DIR.\n");
+                              " on display :7\\x1b[8mhidden of host h\\x1b]0;TITLE\\x07\\x1b[2J)" + kHeldAdvice);
   EXPECT_FALSE(HoldsControls(Read(errors))) << Read(errors);
   EXPECT_EQ(EndFirst(), 0);
 
@@ -1496,7 +1495,7 @@ TEST_F(TwoCopies, ARecordOthersMayWriteNamesOnlyTheProcess) {
   EXPECT_EQ(Wait(Start({"--headless", "--home", home_.string()}, {}, errors, AsUser(one, group))), 1);
   EXPECT_EQ(Read(errors), "orvinelle: the program already runs with the user folder " + home_.string() +
                               " (process " + std::to_string(first_.pid) +
-                              "); a headless run takes a folder of its own: add --home DIR.\n");
+                              ")" + kHeldAdvice);
   EXPECT_EQ(EndFirst(), 0) << Read(FirstErrors());
 }
 
