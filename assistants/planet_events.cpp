@@ -40,6 +40,13 @@ constexpr double kPairCandidateDeg = kPairDeg + 3.5 + 0.5;
 // twice; two meetings of a pair lie a week or more apart.
 constexpr double kSameEventDays = 3.0;
 
+// A candidate event at a sample's instant; steppedOver: a pair whose least
+// the daily samples may have stepped over, looked for about the instant.
+struct PlanetCandidate {
+  PlanetEvent event;
+  bool steppedOver;
+};
+
 double EventJD(const PlanetEvent& e) {
   return DateToJD(e.year, e.month, e.day) + (e.hour + e.minute / 60.0) / 24.0;
 }
@@ -91,9 +98,15 @@ void SetEventInstant(PlanetEvent* e, double jdUt) {
            &s);
 }
 
-// The pair's separation at a UT Julian date, degrees.
+// The pair's separation at a UT Julian date, degrees: both places of the
+// one instant, its Earth worked out once.
 double PairSeparation(const PlanetEvent& e, double jdUt) {
-  const BodyPosition p1 = PlaceAtUt(e.body1, jdUt), p2 = PlaceAtUt(e.body2, jdUt);
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  JDToDateTime(jdUt + ObserverSite.GmtOffset / 1440.0, &y, &mo, &d, &h, &mi, &s);
+  BodyPosition p1{}, p2{};
+  BodyPosition* const places[2] = {&p1, &p2};
+  const BodyId bodies[2] = {static_cast<BodyId>(e.body1), static_cast<BodyId>(e.body2)};
+  ComputeBodyPositions(places, bodies, 2, y, mo, d, h, mi, s);
   return AngularDistanceDeg(p1.ra, p1.dec, p2.ra, p2.dec);
 }
 
@@ -149,6 +162,30 @@ bool RefineAlignment(PlanetEvent* e) {
   return true;
 }
 
+// The least separations of a pair under `limit` within a day and a half of
+// the event's instant, each to about 20 s: the separation sampled every 3 h
+// and each least of the samples narrowed by golden section.
+std::vector<PlanetEvent> LeastsNear(const PlanetEvent& e, double limit) {
+  constexpr int kSamples = 25;
+  constexpr double kStep = 0.125;  // days
+  const double from = EventJD(e) - 0.5 * (kSamples - 1) * kStep;
+  double v[kSamples];
+  for (int i = 0; i < kSamples; ++i) v[i] = PairSeparation(e, from + i * kStep);
+  std::vector<PlanetEvent> out;
+  for (int i = 1; i + 1 < kSamples; ++i) {
+    if (!(v[i] < v[i - 1] && v[i] <= v[i + 1])) continue;
+    const double at = from + i * kStep;
+    const double jd =
+        GoldenSectionLeast([&e](double t) { return PairSeparation(e, t); }, at - kStep, at + kStep, 20.0 / 86400.0);
+    PlanetEvent least = e;
+    least.value = static_cast<float>(std::min(v[i], PairSeparation(e, jd)));
+    if (!(least.value < limit)) continue;
+    SetEventInstant(&least, jd);
+    out.push_back(least);
+  }
+  return out;
+}
+
 // Appends one event, or flags the list as truncated when it is full.
 void AppendPlanetEvent(const PlanetEvent& e) {
   if (PlanetEvents == nullptr) PlanetEvents = new PlanetEvent[kPlanetEventCapacity]();
@@ -166,12 +203,12 @@ void AppendPlanetEvent(const PlanetEvent& e) {
 // near side (with Mercury's or Venus's Sun conjunction), and a pair at each
 // least of its separation over the samples that may hide one under
 // kPairDeg, or where it still falls at the first or the last sample.
-std::vector<PlanetEvent> PlanetCandidates(int year, int month, int day, int spanDays, double startJd) {
-  std::vector<PlanetEvent> out;
-  const auto add = [&out](int body1, int body2, int type, float value, double jdUt) {
+std::vector<PlanetCandidate> PlanetCandidates(int year, int month, int day, int spanDays, double startJd) {
+  std::vector<PlanetCandidate> out;
+  const auto add = [&out](int body1, int body2, int type, float value, double jdUt, bool steppedOver = false) {
     PlanetEvent e{body1, body2, type, value, 0, 0, 0, 0, 0};
     SetEventInstant(&e, jdUt);
-    out.push_back(e);
+    out.push_back({e, steppedOver});
   };
   constexpr int kBodies = kBodyPluto - kBodyMercury + 1;
   float xyz[3 * kFastBodySlots];
@@ -180,8 +217,8 @@ std::vector<PlanetEvent> PlanetCandidates(int year, int month, int day, int span
   // z of the cross product), and whether it was on the near side.
   float lastAngle[kFastBodySlots] = {};
   bool lastNear[kFastBodySlots] = {};
-  // Each pair's separation at the last three samples, the latest last.
-  double separations[kBodies][kBodies][3] = {};
+  // Each pair's separation at the last four samples, the latest last.
+  double separations[kBodies][kBodies][4] = {};
   const int first = -kScanMarginDays, last = spanDays + kScanMarginDays;
   for (int k = first; k <= last; ++k) {
     int sy = year, smo = month, sd = day;
@@ -219,13 +256,23 @@ std::vector<PlanetEvent> PlanetCandidates(int year, int month, int day, int span
         double* s = separations[i - kBodyMercury][j - kBodyMercury];
         s[0] = s[1];
         s[1] = s[2];
-        s[2] = std::acos(std::clamp(c, -1.0, 1.0)) * kDegPerRad;
+        s[2] = s[3];
+        s[3] = std::acos(std::clamp(c, -1.0, 1.0)) * kDegPerRad;
         const auto pair = [&](double separation, double at) {
           if (separation < kPairCandidateDeg) add(i, j, kPlanetEventConjunction, static_cast<float>(separation), at);
         };
-        if (k == first + 1 && s[1] <= s[2]) pair(s[1], jd - 1.0);  // rising from the first sample
-        if (k >= first + 2 && s[1] < s[0] && s[1] <= s[2]) pair(s[1], jd - 1.0);
-        if (k == last && s[2] < s[1]) pair(s[2], jd);  // still falling at the last
+        if (k == first + 1 && s[2] <= s[3]) pair(s[2], jd - 1.0);  // rising from the first sample
+        if (k >= first + 2 && s[2] < s[1] && s[2] <= s[3]) pair(s[2], jd - 1.0);
+        if (k == last && s[3] < s[2]) pair(s[3], jd);  // still falling at the last
+        // A step over which the separation moves less than over the steps
+        // either side, all one way: a least and a bump the samples step over
+        // (Mercury and Pluto of 2016-01-23: a least of 1.69 degrees, then 4"
+        // up before the 0.51 degree meeting a week later) may lie in it.
+        const double d1 = s[1] - s[0], d2 = s[2] - s[1], d3 = s[3] - s[2];
+        if (k >= first + 3 && ((d1 < 0 && d2 < 0 && d3 < 0) || (d1 > 0 && d2 > 0 && d3 > 0)) &&
+            std::fabs(d2) < std::fabs(d1) && std::fabs(d2) < std::fabs(d3) && std::min(s[1], s[2]) < kPairCandidateDeg) {
+          add(i, j, kPlanetEventConjunction, static_cast<float>(std::min(s[1], s[2])), jd - 1.5, true);
+        }
       }
     }
   }
@@ -250,6 +297,12 @@ void AddPlanetEvent(int body1, int body2, int type, float value, int year, int m
   AppendPlanetEvent(added);
 }
 
+int EventSpanDays(int year, int month, int day, int span) {
+  int y = year, mo = month, d = day;
+  AddMonths(&y, &mo, &d, EventSpanMonths[span >= 0 && span < 4 ? span : 0]);
+  return static_cast<int>(std::lround(DateToJD(y, mo, d) - DateToJD(year, month, day)));
+}
+
 void SearchPlanetEvents(int year, int month, int day, int spanDays) {
   // The span from local midnight of the date, in UT as the phases are.
   const double startJd = DateToJD(year, month, day) - ObserverSite.GmtOffset / 1440.0;
@@ -263,20 +316,32 @@ void SearchPlanetEvents(int year, int month, int day, int spanDays) {
     return jd >= startJd - 0.5 / 1440.0 && jd < startJd + spanDays;  // instants kept to the minute
   };
   std::vector<PlanetEvent> found;
-  for (PlanetEvent e : PlanetCandidates(year, month, day, spanDays, startJd)) {
-    const bool refined = e.type == kPlanetEventOpposition
-                             ? RefineAlignment(&e)
-                             : RefineConjunction(&e, e.body2 == kBodySun ? kSunPairDeg : kPairDeg);
-    if (!refined || !inSpan(e)) continue;
-    // A pair's least found from two samples: the closer stands.
-    bool again = false;
-    for (PlanetEvent& f : found) {
-      if (f.type != e.type || f.body1 != e.body1 || f.body2 != e.body2) continue;
-      if (std::fabs(EventJD(f) - EventJD(e)) > kSameEventDays) continue;
-      if (e.value < f.value) f = e;
-      again = true;
+  for (const PlanetCandidate& c : PlanetCandidates(year, month, day, spanDays, startJd)) {
+    PlanetEvent e = c.event;
+    const double limit = e.body2 == kBodySun ? kSunPairDeg : kPairDeg;
+    std::vector<PlanetEvent> refined;
+    if (c.steppedOver) {
+      refined = LeastsNear(e, limit);
+    } else if (e.type == kPlanetEventOpposition ? RefineAlignment(&e) : RefineConjunction(&e, limit)) {
+      refined.push_back(e);
+      // Followed downhill to another least days away: a shallow least at the
+      // sample (a bump of seconds of arc after it) is looked for too.
+      if (e.type == kPlanetEventConjunction && std::fabs(EventJD(e) - EventJD(c.event)) > 1.5) {
+        for (const PlanetEvent& least : LeastsNear(c.event, limit)) refined.push_back(least);
+      }
     }
-    if (!again) found.push_back(e);
+    for (const PlanetEvent& r : refined) {
+      if (!inSpan(r)) continue;
+      // A pair's least found from two samples: the closer stands.
+      bool again = false;
+      for (PlanetEvent& f : found) {
+        if (f.type != r.type || f.body1 != r.body1 || f.body2 != r.body2) continue;
+        if (std::fabs(EventJD(f) - EventJD(r)) > kSameEventDays) continue;
+        if (r.value < f.value) f = r;
+        again = true;
+      }
+      if (!again) found.push_back(r);
+    }
   }
   // In time order, so that a full list drops the latest.
   std::stable_sort(found.begin(), found.end(),

@@ -24,8 +24,12 @@ struct PlanetEvent {
 };
 
 inline constexpr int kPlanetEventCapacity = 100;
-// Days searched for the span rows "1 month" .. "1 year".
-inline constexpr int EventSpanDays[4] = {30, 90, 180, 370};
+// Months of the span rows "1 month" .. "1 year".
+inline constexpr int EventSpanMonths[4] = {1, 3, 6, 12};
+// Days of the span row `span` (0..3) from a local date: to the same date so
+// many months later, the day clamped to that month's length, so that months
+// looked at from one date to the next give each day once.
+int EventSpanDays(int year, int month, int day, int span);
 // Eclipse kinds 1..4.
 extern const char* const EclipseKindNames[5];
 
@@ -50,7 +54,10 @@ void AddPlanetEvent(int body1, int body2, int type, float value, int year, int m
 // The planets are sampled at the local midnights (the site's GMT offset)
 // from three days before the span to three days after it, so that what is
 // listed does not hang on where the midnights fall: spans side by side list
-// each event once. Every event's instant is UT. Adds to what the list holds.
+// each event once. A pair's least the samples step over (a day over which
+// the separation moves less than over the days either side, all one way)
+// is looked for about that day. Every event's instant is UT. Adds to what
+// the list holds.
 void SearchPlanetEvents(int year, int month, int day, int spanDays);
 // Whether an event passes the filter row (0 all, 1 conj., 2 moon, 3 opp.,
 // 4 eclipses).

@@ -58,8 +58,7 @@ void DetailLine(int body, int y, const PlanetAssistantState& st) {
   GetScreenSize(&W, &H);
   DrawRiseSetBar(PlanetEventsViewSx(80), y, W - PlanetEventsViewSx(90), 4 + PlanetEventsViewSy(13), static_cast<float>(st.hour + st.minute / 60.0),
                  static_cast<float>(rise), static_cast<float>(transit), static_cast<float>(set), t.course,
-                 t.risesTwice ? static_cast<float>(t.otherRise) : -1.0f,
-                 t.setsTwice ? static_cast<float>(t.otherSet) : -1.0f);
+                 t.otherRise, t.otherSet);
 }
 }  // namespace
 
@@ -159,7 +158,7 @@ void PlanetEventsSearch(const PlanetEventsFormHooks& form) {
   if (PlanetEventCount == 0) {
     ShowWaitCursor(1);
     const int span = st.eventSpan >= 0 && st.eventSpan < 4 ? st.eventSpan : 0;
-    SearchPlanetEvents(st.year, st.month, st.day, EventSpanDays[span]);
+    SearchPlanetEvents(st.year, st.month, st.day, EventSpanDays(st.year, st.month, st.day, span));
     HideWaitCursor(0);
     truncationShown = false;
   }

@@ -59,7 +59,7 @@ void BM_PlanetEventsSearchYear(benchmark::State& state) {
   Screen screen(240, 320, 96);
   for (auto _ : state) {
     FreePlanetEvents();
-    SearchPlanetEvents(2025, 11, 3, EventSpanDays[3]);
+    SearchPlanetEvents(2025, 11, 3, EventSpanDays(2025, 11, 3, 3));
     benchmark::DoNotOptimize(PlanetEventCount);
   }
   FreePlanetEvents();

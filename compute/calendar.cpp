@@ -1,5 +1,6 @@
 #include "compute/calendar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -206,6 +207,15 @@ void AddMinutes(int* year, int* month, int* day, int* hour, int* minute, int min
 void AddDays(int* year, int* month, int* day, int days) {
   for (int i = 0; i < days; ++i) NextDay(year, month, day);
   for (int i = 0; i > days; --i) PreviousDay(year, month, day);
+}
+
+void AddMonths(int* year, int* month, int* day, int months) {
+  const int index = *year * 12 + (*month - 1) + months;
+  *year = index >= 0 ? index / 12 : -((11 - index) / 12);
+  *month = index - *year * 12 + 1;
+  // October 1582 lost ten days from its middle, not its end.
+  const int last = *year == 1582 && *month == 10 ? 31 : DaysInMonth(*year, *month);
+  *day = std::min(*day, last);
 }
 
 double CurrentDateTimeJd(int offsetMinutes) {

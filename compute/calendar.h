@@ -82,6 +82,11 @@ void AddMinutes(int* year, int* month, int* day, int* hour, int* minute, int min
 // 1582-10-05..14 that never existed. The month must lie in 1..12.
 void AddDays(int* year, int* month, int* day, int days);
 
+// Steps year/month/day in place by a signed number of calendar months, the
+// day clamped to the new month's length (01-31 and one month: 02-28 or
+// 02-29). The month must lie in 1..12.
+void AddMonths(int* year, int* month, int* day, int months);
+
 // The UT Julian date of the program's date and time at a site offsetMinutes
 // ahead of UT.
 double CurrentDateTimeJd(int offsetMinutes);

@@ -129,17 +129,35 @@ int ComputeBodyPosition(BodyPosition* out, BodyId body, int year, int month, int
   return placed ? 1 : 0;
 }
 
-bool BodyPositionAt(BodyPosition* out, BodyId body, const CivilTime& when, const Site& site,
-                    int correction, double deltaTSeconds) {
-  if (out == nullptr || !HasRoute(body)) return false;
-  const auto [year, month, day, hour, minute, second] = when;
+namespace {
+// What the places of one instant share: its time of TT, the mean Sun and,
+// once a planet needs it, the Earth.
+struct InstantOfDate {
+  CivilTime when;
+  Site site;
+  int correction;
+  double T, T1900;  // Julian centuries of TT from J2000.0 and from 1900 January 0.5
+  MeanSun sun;
+  bool earthKnown;
+  double sunLongitude, sunLatitude, R;  // the Sun's geometric place of date: radians, radians, AU
+};
 
+InstantOfDate InstantOf(const CivilTime& when, const Site& site, int correction, double deltaTSeconds) {
   // Local civil time -> TT: Delta T in whole seconds (truncated) is added.
-  const int seconds = second + static_cast<int>(std::trunc(deltaTSeconds));
-  const double jd = DateTimeToJD(year, month, day, hour, minute, seconds, site.gmtOffsetMinutes);
-  const double T = (jd - 2451545.0) / 36525.0;
+  const int seconds = when.second + static_cast<int>(std::trunc(deltaTSeconds));
+  const double jd =
+      DateTimeToJD(when.year, when.month, when.day, when.hour, when.minute, seconds, site.gmtOffsetMinutes);
   const double T1900 = (jd - 2415020.0) / 36525.0;
-  const MeanSun sun = MeanSunOfDate(T1900);
+  return InstantOfDate{when, site, correction, (jd - 2451545.0) / 36525.0, T1900, MeanSunOfDate(T1900), false, 0, 0,
+                       0};
+}
+
+// One body's place at the instant.
+void PlaceBodyAt(BodyPosition* out, BodyId body, InstantOfDate* at) {
+  const auto [year, month, day, hour, minute, second] = at->when;
+  const Site& site = at->site;
+  const double T = at->T, T1900 = at->T1900;
+  const MeanSun& sun = at->sun;
   const double theta = sun.trueLongitude;
 
   // Work on a copy so that the caller's record changes only as a whole.
@@ -175,9 +193,11 @@ bool BodyPositionAt(BodyPosition* out, BodyId body, const CivilTime& when, const
       }
       // The Earth of the precise Sun: the mean-element Sun's 0.01 degree
       // would move Venus and Mars near the Earth by up to 1.6' and 0.8'.
-      double sunLongitude = 0, sunLatitude = 0, R = 0;
-      SunEclipticPosition(T, &sunLongitude, &sunLatitude, &R);
-      const Geocentric g = ToGeocentric(h, sunLongitude, R, sun.obliquity);
+      // Worked out once for the instant, whatever the bodies.
+      if (!at->earthKnown) SunEclipticPosition(T, &at->sunLongitude, &at->sunLatitude, &at->R);
+      at->earthKnown = true;
+      const double R = at->R;
+      const Geocentric g = ToGeocentric(h, at->sunLongitude, R, sun.obliquity);
       p.ra = g.alpha;
       p.dec = g.dec;
       p.distance = g.delta;
@@ -190,7 +210,7 @@ bool BodyPositionAt(BodyPosition* out, BodyId body, const CivilTime& when, const
     }
   }
 
-  if (correction > 1) {
+  if (at->correction > 1) {
     // The Earth turns with UT: the sidereal time of the parallax is that of
     // the local time, before Delta T made it TT.
     const double jdUT = DateTimeToJD(year, month, day, hour, minute, second, site.gmtOffsetMinutes);
@@ -213,7 +233,33 @@ bool BodyPositionAt(BodyPosition* out, BodyId body, const CivilTime& when, const
   p.ra = ra;
   p.dec *= kRadToDeg;
   *out = p;
+}
+}  // namespace
+
+bool BodyPositionAt(BodyPosition* out, BodyId body, const CivilTime& when, const Site& site,
+                    int correction, double deltaTSeconds) {
+  if (out == nullptr || !HasRoute(body)) return false;
+  InstantOfDate at = InstantOf(when, site, correction, deltaTSeconds);
+  PlaceBodyAt(out, body, &at);
   return true;
+}
+
+bool BodyPositionsAt(BodyPosition* const* outs, const BodyId* bodies, int count, const CivilTime& when,
+                     const Site& site, int correction, double deltaTSeconds) {
+  for (int i = 0; i < count; ++i) {
+    if (outs[i] == nullptr || !HasRoute(bodies[i])) return false;
+  }
+  InstantOfDate at = InstantOf(when, site, correction, deltaTSeconds);
+  for (int i = 0; i < count; ++i) PlaceBodyAt(outs[i], bodies[i], &at);
+  return true;
+}
+
+int ComputeBodyPositions(BodyPosition* const* outs, const BodyId* bodies, int count, int year, int month, int day,
+                         int hour, int minute, int second) {
+  const bool placed =
+      BodyPositionsAt(outs, bodies, count, CivilTime{year, month, day, hour, minute, second}, SiteOf(ObserverSite),
+                      Preferences.Correction, DeltaT(year, month, day));
+  return placed ? 1 : 0;
 }
 
 double DayNumber(int year, int month, int day, int hour, int minute, int second) {

@@ -19,12 +19,24 @@
 int ComputeBodyPosition(BodyPosition* out, BodyId body, int year, int month, int day,
                         int hour, int minute, int second);
 
+// Places of several bodies at one moment, as ComputeBodyPosition gives each,
+// the Earth worked out once for them all. Returns 0, every record untouched,
+// when a body has no route.
+int ComputeBodyPositions(BodyPosition* const* outs, const BodyId* bodies, int count, int year, int month, int day,
+                         int hour, int minute, int second);
+
 // The work of ComputeBodyPosition with the site, the correction mode
 // (CorrectionMode: topocentric when above 1) and Delta T (seconds, truncated
 // to whole seconds) as arguments. False, with `out` untouched, for a body
 // without a route.
 [[nodiscard]] bool BodyPositionAt(BodyPosition* out, BodyId body, const CivilTime& when,
                                   const Site& site, int correction, double deltaTSeconds);
+
+// BodyPositionAt for several bodies at one moment: what they share (the
+// times, the mean Sun, the Earth) is worked out once. False, every record
+// untouched, when a body has no route.
+[[nodiscard]] bool BodyPositionsAt(BodyPosition* const* outs, const BodyId* bodies, int count, const CivilTime& when,
+                                   const Site& site, int correction, double deltaTSeconds);
 
 // The body's geocentric place of date at hours of local civil time of the
 // date at `site`, for MovingBodyRiseSet. deltaTSeconds: Delta T of the date.

@@ -531,8 +531,9 @@ TEST_F(PlanetAssistantForm, RaDecHeadingsSayWhosePlace) {
   Quit();
 }
 
-// Month by month through a year from 2026-10-06 at GMT 0, each month's
-// first date entered in the date and time form from the date field: the
+// Month by month through a year from 2026-10-05 at GMT 0 (each "1 month" to
+// the same date of the next month), each month's first date entered in the
+// date and time form from the date field: the
 // Events list of each month holds every opposition, inferior conjunction,
 // Sun conjunction and close pair of PyEphem's whose instant lies in it, and
 // the months between them list each once (tests/reference/planet_event_edges.csv).

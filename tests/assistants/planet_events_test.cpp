@@ -1,6 +1,7 @@
 // The planet assistant's event list: the merge and the cap, the order and the
 // filters, the moon phases per span, and the alignments against a PyEphem
 // table of 2000-2030.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -194,7 +195,7 @@ TEST_F(PlanetEventsTest, MoonPhasesPerSpan) {
 // 10:47 UT) as the published eclipse canons give them, within 5 min, with
 // their full and new moons.
 TEST_F(PlanetEventsTest, MarchTwentyTwentyFiveHoldsBothEclipses) {
-  SearchPlanetEvents(2025, 3, 1, EventSpanDays[0]);
+  SearchPlanetEvents(2025, 3, 1, EventSpanDays(2025, 3, 1, 0));
   const struct {
     int type, day, hour, minute;
     float value;
@@ -425,7 +426,7 @@ TEST_F(PlanetEventsTest, EachEventLiesInTheSpanThatListsIt) {
 // inferior conjunction, a Sun conjunction, a fast pair (Mercury moving 2 to
 // 3 degrees a day against Venus or Saturn), a pair that meets twice in eight
 // days or a slow pair, and the spans that follow them, at GMT 0, +10, +14
-// and -11, and a year of months side by side from 2026-10-06 at GMT 0: each
+// and -11, and a year of months side by side from 2026-10-05 at GMT 0: each
 // lists every such event of PyEphem's whose instant lies in it once, within
 // its tolerance, and none other (tests/reference/planet_event_edges.csv).
 // Mended: candidates came from local midnights only, so Mercury's inferior
@@ -457,6 +458,162 @@ TEST_F(PlanetEventsTest, SpansListTheEventsOfTheirInstantsOnce) {
     WorstError worst(fast ? "event instant (tolerance under 2 h)" : "event instant (slow)", "minutes");
     worst.Add(std::fmax(edges.worstMinutes(fast), road.worstMinutes(fast)));
     worst.Report();
+  }
+}
+
+// A span row's days from a date: to the same date so many months later, the
+// day clamped to the month's length.
+TEST_F(PlanetEventsTest, SpanRowsEndOnTheSameDateMonthsLater) {
+  const struct {
+    int year, month, day, span, days;
+  } cases[] = {
+      {2028, 12, 1, 0, 31}, {2029, 2, 1, 0, 28},  {2028, 2, 1, 0, 29},  {2026, 5, 31, 0, 30},
+      {2029, 1, 31, 0, 28}, {2026, 1, 31, 1, 89}, {2026, 8, 31, 2, 181}, {2028, 1, 1, 3, 366},
+      {2028, 2, 29, 3, 365}, {2026, 3, 1, 3, 365}, {2027, 3, 1, 3, 366},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EventSpanDays(c.year, c.month, c.day, c.span), c.days)
+        << c.year << "-" << c.month << "-" << c.day << " row " << c.span;
+  }
+}
+
+// Months looked at from their firsts one after the other, at GMT 0, +10, +14
+// and -11, 2026-01 to 2029-03 and 2033-01 to 2033-04, and spans of 3, 6 and
+// 12 months: each lists every new and full moon, opposition and inferior
+// conjunction of PyEphem's (tests/reference/planet_event_months.csv) whose
+// instant lies in it once, within its tolerance, and none other; the months
+// of a run list each once between them. December 2028 at GMT 0 holds the
+// total lunar eclipse of 12-31 (greatest 16:52 UT, published canons).
+// Mended: "1 month" was 30 days, so the Full Moon of 2026-05-31 08:45 UT and
+// the Full Moon and eclipse of 2028-12-31 16:48 UT (GMT 0) and Saturn's
+// opposition of 2028-10-31 03:33 local (Sydney) were in no month, and the
+// New Moon of 2033-03-01 (GMT 0) and the Full Moon of 2029-03-01 (Sydney) in
+// February's and March's.
+TEST_F(PlanetEventsTest, MonthsFromTheirFirstsListTheirEventsOnce) {
+  struct Reference {
+    int kind, body;
+    float value;
+    double jd, tolDays;
+    std::string name;
+  };
+  std::vector<Reference> reference;
+  for (const ReferenceTable::Row& r : ReferenceTable("planet_event_months.csv")) {
+    reference.push_back({int(r("kind")), int(r("body")), float(r("value")), StampJD(r.text("ut")),
+                         r("tol_minutes") / 1440.0, r.text("kind") + "/" + r.text("body") + " " + r.text("ut")});
+  }
+  ASSERT_FALSE(reference.empty());
+  // How often the spans listed each reference event, matched by kind, body
+  // (a phase by its value) and the tolerance.
+  std::vector<int> counts(reference.size(), 0);
+  const auto search = [&](int offset, int year, int month, int day, int span, const std::string& where) {
+    ObserverSite.GmtOffset = static_cast<int16_t>(offset);
+    FreePlanetEvents();
+    const int days = EventSpanDays(year, month, day, span);
+    SearchPlanetEvents(year, month, day, days);
+    EXPECT_FALSE(PlanetEventsTruncated) << where;
+    const std::vector<int> before = counts;
+    for (const PlanetEvent& e : Events()) {
+      if (e.type != kPlanetEventMoonPhase && e.type != kPlanetEventOpposition) continue;
+      const double jd = DateTimeToJD(e.year, e.month, e.day, e.hour, e.minute, 0, 0);
+      int best = -1;
+      for (size_t k = 0; k < reference.size(); ++k) {
+        const Reference& r = reference[k];
+        const bool same = e.type == kPlanetEventMoonPhase ? r.kind == 3 && r.value == e.value
+                                                          : r.kind == 1 && r.body == e.body1;
+        if (same && std::fabs(r.jd - jd) <= r.tolDays) best = static_cast<int>(k);
+      }
+      if (best < 0) {
+        ADD_FAILURE() << where << ": type " << e.type << " body " << e.body1 << " at " << e.year << "-" << e.month
+                      << "-" << e.day << " " << e.hour << ":" << e.minute << " UT, no such event in PyEphem's";
+      } else {
+        ++counts[best];
+      }
+    }
+    const double start = DateTimeToJD(year, month, day, 0, 0, 0, offset), end = start + days;
+    for (size_t k = 0; k < reference.size(); ++k) {
+      const Reference& r = reference[k];
+      const int n = counts[k] - before[k];
+      if (r.jd >= start + r.tolDays && r.jd < end - r.tolDays) {
+        EXPECT_EQ(n, 1) << where << ": " << r.name;
+      } else if (r.jd < start - r.tolDays || r.jd >= end + r.tolDays) {
+        EXPECT_EQ(n, 0) << where << ": " << r.name;
+      } else {
+        EXPECT_LE(n, 1) << where << ": " << r.name;
+      }
+    }
+    return start;
+  };
+  const struct {
+    int year, month, months;
+  } runs[] = {{2026, 1, 39}, {2033, 1, 4}};
+  for (const int offset : {0, 600, 840, -660}) {
+    for (const auto& run : runs) {
+      std::fill(counts.begin(), counts.end(), 0);
+      int year = run.year, month = run.month, day = 1;
+      const double first = DateTimeToJD(year, month, 1, 0, 0, 0, offset);
+      for (int m = 0; m < run.months; ++m) {
+        search(offset, year, month, 1, 0,
+               "GMT " + std::to_string(offset) + " month " + std::to_string(year) + "-" + std::to_string(month));
+        if (offset == 0 && year == 2028 && month == 12) {
+          int eclipses = 0;
+          for (const PlanetEvent& e : Events()) {
+            eclipses += e.type == kPlanetEventLunarEclipse && e.value == 4 && e.month == 12 && e.day == 31 &&
+                        std::abs(e.hour * 60 + e.minute - (16 * 60 + 52)) <= 5;
+          }
+          EXPECT_EQ(eclipses, 1) << "December 2028";
+        }
+        AddMonths(&year, &month, &day, 1);
+      }
+      const double last = DateTimeToJD(year, month, 1, 0, 0, 0, offset);
+      for (size_t k = 0; k < reference.size(); ++k) {
+        if (reference[k].jd >= first && reference[k].jd < last) {
+          EXPECT_EQ(counts[k], 1) << "GMT " << offset << " months from " << run.year << "-" << run.month << ": "
+                                  << reference[k].name;
+        }
+      }
+    }
+  }
+  const struct {
+    int offset, year, month, day, span;
+  } longer[] = {{0, 2028, 1, 1, 3}, {600, 2026, 1, 31, 1}, {840, 2028, 8, 31, 2}, {-660, 2028, 2, 29, 3}};
+  for (const auto& c : longer) {
+    search(c.offset, c.year, c.month, c.day, c.span,
+           "GMT " + std::to_string(c.offset) + " row " + std::to_string(c.span) + " from " + std::to_string(c.year) +
+               "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
+  }
+}
+
+// Mercury and Pluto of January 2016 (PyEphem, tests/reference/
+// planet_pair_stepped_over_pyephem.py): a least of 1.6948 degrees at
+// 01-23 13:57 UT, 4" of rise, and the meeting of 01-30 14:45, 0.5127 degree.
+// Both are listed, once each, by the months from 01-01 and from 01-10 at
+// GMT 0, +10, +14 and -11 (the separation's instant within 3 h where it is
+// flat for a day, 30 min at the meeting). Mended: at GMT 0 the daily samples
+// fell through the bump and the first least was missing.
+TEST_F(PlanetEventsTest, ALeastTheDailySamplesStepOverIsListed) {
+  const struct {
+    double jd, separation, minutes;
+  } leasts[] = {{DateTimeToJD(2016, 1, 23, 13, 57, 20, 0), 1.6948, 180},
+                {DateTimeToJD(2016, 1, 30, 14, 45, 25, 0), 0.5127, 30}};
+  for (const int offset : {0, 600, 840, -660}) {
+    for (const int first : {1, 10}) {
+      SCOPED_TRACE("GMT " + std::to_string(offset) + " from 2016-01-" + std::to_string(first));
+      ObserverSite.GmtOffset = static_cast<int16_t>(offset);
+      FreePlanetEvents();
+      SearchPlanetEvents(2016, 1, first, EventSpanDays(2016, 1, first, 0));
+      for (const auto& least : leasts) {
+        int listed = 0;
+        for (const PlanetEvent& e : Events()) {
+          if (e.type != kPlanetEventConjunction || e.body1 != 2 || e.body2 != 9) continue;
+          const double jd = DateTimeToJD(e.year, e.month, e.day, e.hour, e.minute, 0, 0);
+          if (std::fabs(jd - least.jd) > 2.0) continue;
+          ++listed;
+          EXPECT_NEAR(e.value, least.separation, 0.02);
+          EXPECT_LE(std::fabs(jd - least.jd) * 1440, least.minutes) << e.day << " " << e.hour << ":" << e.minute;
+        }
+        EXPECT_EQ(listed, 1) << least.separation;
+      }
+    }
   }
 }
 

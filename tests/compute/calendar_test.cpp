@@ -168,6 +168,27 @@ TEST(Calendar, AddDaysAcrossBoundaries) {
   }
 }
 
+// A month later is the same date in the next month, the day clamped to its
+// length: a span of months from a 31st or a 29 February ends on the month's
+// last day.
+TEST(Calendar, AddMonthsClampsTheDay) {
+  struct Case { Ymd from; int months; Ymd to; };
+  const Case cases[] = {
+      {{2028, 12, 1}, 1, {2029, 1, 1}},    {{2026, 5, 31}, 1, {2026, 6, 30}},
+      {{2029, 1, 31}, 1, {2029, 2, 28}},   {{2028, 1, 31}, 1, {2028, 2, 29}},
+      {{2028, 2, 29}, 12, {2029, 2, 28}},  {{2028, 2, 29}, 48, {2032, 2, 29}},
+      {{2026, 8, 31}, 6, {2027, 2, 28}},   {{2026, 10, 31}, 3, {2027, 1, 31}},
+      {{2027, 3, 31}, -1, {2027, 2, 28}},  {{2027, 1, 15}, -13, {2025, 12, 15}},
+      {{2026, 6, 15}, 0, {2026, 6, 15}},   {{1582, 9, 30}, 1, {1582, 10, 30}},
+  };
+  for (const Case& c : cases) {
+    Ymd t = c.from;
+    AddMonths(&t.y, &t.m, &t.d, c.months);
+    EXPECT_EQ((Ymdhms{t.y, t.m, t.d, 0, 0, 0}), (Ymdhms{c.to.y, c.to.m, c.to.d, 0, 0, 0}))
+        << c.from.y << '-' << c.from.m << '-' << c.from.d << " + " << c.months << " months";
+  }
+}
+
 // The steppers and the month length count the days as DateToJD and JDToDate
 // do: 1582-10-04 (Julian) is followed by 1582-10-15 (Gregorian).
 TEST(Calendar, SteppersSkipTheDaysTheReformDropped) {

@@ -3,7 +3,7 @@
 PyEphem (Debian's python3-ephem).
 
 Every event the Events view lists besides the Moon's, within 40 days of a
-few chosen events and over the year from 2026-10-06, all from apparent
+few chosen events and over the year from 2026-10-05, all from apparent
 geocentric places of date (g_ra, g_dec):
   type 1: an opposition (Mars to Pluto) or inferior conjunction (Mercury,
           Venus): the planet's ecliptic longitude 180 degrees from the Sun's,
@@ -27,8 +27,9 @@ The spans: for each chosen event and a site at GMT 0, +10, +14 and -11, four
 spans of 30 days from a local midnight: the one that ends at the first local
 midnight after the event (it lists the event), the one after it, the one
 that ends at the last local midnight before the event and the one after
-that (it lists the event). And the road: 13 spans of 30 days side by side
-from 2026-10-06 at GMT 0.
+that (it lists the event). And the road: 13 months side by side from
+2026-10-05 at GMT 0, each to the same date of the next month (the first ends
+9 h after Mercury's inferior conjunction of 2026-11-04).
 
     /usr/bin/python3 tests/reference/planet_event_edges_pyephem.py
 
@@ -64,8 +65,16 @@ CHOSEN = [
     (2, 2, 3, '2052/5/22'), (2, 2, 6, '2031/6/6'), (2, 2, 3, '2046/10/29'), (2, 2, 3, '2041/10/19'),
     (2, 2, 3, '2041/10/27'), (2, 6, 8, '2026/2/20'), (2, 5, 6, '2020/12/21'),
 ]
-ROAD_START, ROAD_SPANS = datetime.datetime(2026, 10, 6), 13
+ROAD_START, ROAD_SPANS = datetime.datetime(2026, 10, 5), 13
 MARGIN = 40  # days of events about each chosen one
+
+
+def months_later(d, n):
+    """The same date n months later, the day clamped to that month's length."""
+    index = d.year * 12 + d.month - 1 + n
+    year, month = index // 12, index % 12 + 1
+    following = datetime.datetime(year + (month == 12), month % 12 + 1, 1)
+    return d.replace(year=year, month=month, day=min(d.day, (following - datetime.timedelta(days=1)).day))
 
 
 def place(code, t):
@@ -196,7 +205,7 @@ def main():
                                                         ephem.Date(found[0][0]).datetime().strftime('%Y-%m-%d'))))
     windows = [(t - MARGIN, t + MARGIN) for t, _ in chosen]
     road = float(to_ephem(ROAD_START))
-    windows.append((road - 2, road + ROAD_SPANS * SPAN + 2))
+    windows.append((road - 2, float(to_ephem(months_later(ROAD_START, ROAD_SPANS))) + 2))
     windows.sort()
     merged = []
     for a, b in windows:
@@ -219,9 +228,10 @@ def main():
             for kind, first in (('ends just after', after - datetime.timedelta(days=SPAN)), ('follows', after),
                                 ('ends just before', before - datetime.timedelta(days=SPAN)),
                                 ('starts just before', before)):
-                spans.append(('edge', '%s %s' % (what, kind), offset, first))
+                spans.append(('edge', '%s %s' % (what, kind), offset, first, SPAN))
     for k in range(ROAD_SPANS):
-        spans.append(('road', 'month %d' % (k + 1), 0, ROAD_START + datetime.timedelta(days=SPAN * k)))
+        first = months_later(ROAD_START, k)
+        spans.append(('road', 'month %d' % (k + 1), 0, first, (months_later(ROAD_START, k + 1) - first).days))
 
     version = ephem.__version__
     with open(os.path.join(HERE, 'planet_event_edges.csv'), 'w', newline='') as f:
@@ -232,12 +242,12 @@ def main():
             w.writerow([type_, b1, b2, '%s-%s' % (NAMES[b1], NAMES[b2]), '%.4f' % s, stamp(t), '%.0f' % tol,
                         optional])
     with open(os.path.join(HERE, 'planet_event_spans.csv'), 'w', newline='') as f:
-        f.write('# PyEphem %s: spans of 30 days about chosen planet events (planet_event_edges_pyephem.py)\n'
-                % version)
+        f.write('# PyEphem %s: spans of 30 days about chosen planet events and months side by side '
+                '(planet_event_edges_pyephem.py)\n' % version)
         w = csv.writer(f, lineterminator='\n')
         w.writerow(['set', 'span', 'offset', 'year', 'month', 'day', 'days'])
-        for set_, what, offset, first in spans:
-            w.writerow([set_, what, offset, first.year, first.month, first.day, SPAN])
+        for set_, what, offset, first, days in spans:
+            w.writerow([set_, what, offset, first.year, first.month, first.day, days])
 
 
 if __name__ == '__main__':
