@@ -77,11 +77,26 @@ double JupiterCentralMeridianII(double jdUT) {
 }
 
 void RedSpotTransitsAfter(double jdMidnightUT, double grsLongitude, int32_t hours[3], int32_t minutes[3]) {
-  const double dl = Turn(grsLongitude - JupiterCentralMeridianII(jdMidnightUT));
-  for (int k = 0; k < 3; ++k) {
-    const double t = (dl + 360.0 * k) * 24 / kSystemIIRate;
-    hours[k] = static_cast<int32_t>(std::floor(t));
-    minutes[k] = static_cast<int32_t>(std::floor((t - hours[k]) * 60));
+  // Each transit is the instant the meridian stands at the spot, followed
+  // from the midnight's rate until it moves less than a millisecond, then
+  // rounded on the minutes of UT: a transit reads the same from either
+  // midnight about it. The first is the first whose minute is not before
+  // the midnight's.
+  const double period = 360.0 / kSystemIIRate;  // days
+  const long long midnight = std::llround(jdMidnightUT * 1440.0);
+  double t = jdMidnightUT + Turn(grsLongitude - JupiterCentralMeridianII(jdMidnightUT)) / kSystemIIRate - period;
+  for (int n = 0; n < 3;) {
+    for (int i = 0; i < 8; ++i) {
+      const double step = std::remainder(grsLongitude - JupiterCentralMeridianII(t), 360.0) / kSystemIIRate;
+      t += step;
+      if (std::fabs(step) < 1e-8) break;
+    }
+    const long long from = std::llround(t * 1440.0) - midnight;
+    t += period;
+    if (from < 0) continue;
+    hours[n] = static_cast<int32_t>(from / 60);
+    minutes[n] = static_cast<int32_t>(from % 60);
+    ++n;
   }
 }
 

@@ -12,8 +12,10 @@ inline constexpr double kSystemIIRate = 870.27;
 // degrees in [0, 360).
 double JupiterCentralMeridianII(double jdUT);
 // The three transits following the local midnight whose UT Julian date is
-// given, for a spot longitude: hours and minutes from that midnight, the
-// first within one turn of it.
+// given, for a spot longitude: hours and minutes from that midnight, each
+// the transit's instant to the nearest minute (one instant reads the same
+// from the midnights either side of it), the first the first whose minute is
+// not before the midnight.
 void RedSpotTransitsAfter(double jdMidnightUT, double grsLongitude, int32_t hours[3], int32_t minutes[3]);
 // The setting in [0, 360); a setting that is not a number reads as 104.
 double RedSpotLongitude();

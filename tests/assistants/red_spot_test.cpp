@@ -88,6 +88,40 @@ TEST_F(RedSpotTest, FirstTransitWithinOneTurnEveryDay) {
   }
 }
 
+// A transit of the next morning in one day's list is the first of the next
+// day's, to the minute, every day of 2024-2026 at GMT 0, +10, +14 and -5
+// h: one instant, one rounding. Mended: each day's transits were followed
+// from its own midnight and cut to the minute, so that "01h20+1" stood
+// beside the next day's 01h19.
+TEST_F(RedSpotTest, NextMorningsTransitIsTheNextDaysFirst) {
+  for (const int offset : {0, 600, 840, -300}) {
+    ObserverSite.GmtOffset = static_cast<int16_t>(offset);
+    int year = 2024, month = 1, day = 1, compared = 0, differing = 0;
+    int32_t h[3], m[3];
+    RedSpotTransitTimes(year, month, day, h, m);
+    while (year <= 2026) {
+      int ny = year, nm = month, nd = day;
+      AddDays(&ny, &nm, &nd, 1);
+      int32_t nh[3], nmin[3];
+      RedSpotTransitTimes(ny, nm, nd, nh, nmin);
+      for (int k = 0; k < 3; ++k) {
+        if (h[k] < 24) continue;
+        ++compared;
+        if (Minutes(h[k], m[k]) - 1440 != Minutes(nh[0], nmin[0])) {
+          if (++differing <= 3) {
+            ADD_FAILURE() << "GMT " << offset << " " << year << "-" << month << "-" << day << ": " << h[k] << "h"
+                          << m[k] << " against the next day's " << nh[0] << "h" << nmin[0];
+          }
+        }
+      }
+      year = ny, month = nm, day = nd;
+      for (int k = 0; k < 3; ++k) h[k] = nh[k], m[k] = nmin[k];
+    }
+    EXPECT_GT(compared, 100) << offset;
+    EXPECT_EQ(differing, 0) << "GMT " << offset << " of " << compared;
+  }
+}
+
 TEST_F(RedSpotTest, DamagedLongitudeSettingIsReduced) {
   const struct {
     float setting;
@@ -155,9 +189,9 @@ TEST_F(RedSpotTest, AdjustIsBounded) {
 
 // The planetmoons diagnostic's Red Spot line at sites of GMT 0, +10 h and
 // -5 h against PyEphem's System II meridian (tests/reference/
-// red_spot_transits.csv): the three transits after the local midnight, the
-// middle of each one's minute (cut, as the Red Spot page cuts it) within 1.5
-// minutes (the meridian stands within 0.3 degree of PyEphem's), one of
+// red_spot_transits.csv): the three transits after the local midnight, each
+// to the nearest minute, within a minute (the meridian stands within 0.3
+// degree of PyEphem's, half a minute of time), one of
 // the next morning written as the Jupiter assistant's Events page writes a
 // time of the next morning, "05h27+1". Mended: it printed "29h27".
 TEST_F(RedSpotTest, PlanetmoonsGivesTheNextMorningsTransitAsTheEventsPage) {
@@ -187,7 +221,7 @@ TEST_F(RedSpotTest, PlanetmoonsGivesTheNextMorningsTransitAsTheEventsPage) {
       EXPECT_LT(h, 24) << where << ": " << times[k];
       EXPECT_STREQ(mark, hours >= 24 ? "+1" : "") << where << ": " << times[k];
       const double shown = h * 60 + m + (hours >= 24 ? 1440 : 0);
-      EXPECT_NEAR(hours * 60 - shown, 0.5, 1.5) << where << ": " << times[k];  // the minute's middle
+      EXPECT_NEAR(hours * 60 - shown, 0.0, 1.0) << where << ": " << times[k];
       worst.Add(std::fabs(hours * 60 - shown), row.index());
     }
   }
