@@ -4,6 +4,7 @@
 
 #include "compute/calendar.h"
 #include "compute/number_text.h"
+#include "ephemeris/civil_time.h"
 #include "platform/color.h"
 #include "platform/core/info.h"
 #include "platform/dialog.h"
@@ -103,14 +104,14 @@ int ReadNumber(int id) {
   return v;
 }
 
-void ShowDate(int year, int month, int day, int hour, int minute, int second, bool withSeconds) {
+void ShowDate(const CivilTime& when, bool withSeconds) {
   char text[32];
-  DateToStr(text, day, month, year, sizeof text);
+  DateToStr(text, when.day, when.month, when.year, sizeof text);
   SetField(kCtlCameraDate, text);
   if (withSeconds)
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", when.hour, when.minute, when.second);
   else
-    std::snprintf(text, sizeof text, "%02d:%02d", hour, minute);
+    std::snprintf(text, sizeof text, "%02d:%02d", when.hour, when.minute);
   SetField(kCtlCameraTime, text);
 }
 
@@ -146,7 +147,7 @@ void CameraStartSeries() {
   GetLocalDateTime(&y, &mo, &d, &h, &mi, &sec);
   if (Preferences.TimeUpdate == 0)
     CurrentYear = y, CurrentMonth = mo, CurrentDay = d, CurrentHour = h, CurrentMinute = mi, CurrentSecond = sec;
-  ShowDate(y, mo, d, h, mi, sec, false);
+  ShowDate(CivilTime{y, mo, d, h, mi, sec}, false);
   CameraSeriesStateRecord& s = S();
   const int shots = ReadNumber(kCtlCameraShots);
   s.exposure = ReadNumber(kCtlCameraExposure);
@@ -328,7 +329,7 @@ void EditDateTime() {
   if (CurrentYear == 0)
     GetLocalDateTime(&CurrentYear, &CurrentMonth, &CurrentDay, &CurrentHour, &CurrentMinute, &CurrentSecond);
   SelectDateTime(&CurrentYear, &CurrentMonth, &CurrentDay, &CurrentHour, &CurrentMinute, &CurrentSecond);
-  ShowDate(CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond, true);
+  ShowDate(CivilTime{CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond}, true);
 }
 
 }  // namespace

@@ -428,6 +428,8 @@ void ScopeGoto(double ra, double dec, int mode) {
       if (!good) ShowInfo("Goto failed", "");
       if (!good || f->closeAfterGoto) f->disconnect();
       if (good && f->gotoOpensControl) result = 1;
+      // No form shows the target of this drive's goto: the note is said here.
+      if (good && !f->gotoOpensControl && *target.note) ShowInfo(target.note, "");
     }
   } else if (id == 100) {
     ShowInfo("Goto not yet implemented for PowerFlex", "");

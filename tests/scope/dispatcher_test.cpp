@@ -2,12 +2,14 @@
 // every drive id reaches for every operation, the refusals, the goto road and
 // what a goto leaves in front.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "skyview/chart_scope.h"
+#include "compute/calendar.h"
 #include "compute/sidereal.h"
 #include "records/preferences.h"
 #include "scope/dispatcher.h"
@@ -254,6 +256,46 @@ TEST_F(DispatcherTest, GotoRoutesByFamilyAndOpensTheScopeControlFormOnlyForDrive
   ScopeGoto(6.0, 10.0, -1);
   EXPECT_EQ(Did(), "Meade.connect,Meade.goto 6.0000 10.0000");
   EXPECT_EQ(GetCurrentFormId(), 1900u);
+}
+
+// While the program shows a time set by hand, a goto on a drive that opens
+// no form (Nexstar 8, ServoCat, SkyCommander) says that it goes to the place
+// now, naming the program's date and time, as the scope-control form says it
+// for the others; with the time following the clock, or a failed goto, it
+// says nothing.
+TEST_F(DispatcherTest, GotoThatOpensNoFormSaysItGoesToThePlaceNow) {
+  Preferences.AlignMethod = 1;  // no alignment message on the way
+  const plat::DateTime t = clock_.LocalTime();
+  for (const int byHand : {0, 1}) {
+    Preferences.TimeUpdate = byHand;
+    int y = t.year, mo = t.month, d = t.day, h = t.hour, mi = t.minute;
+    if (byHand) AddMinutes(&y, &mo, &d, &h, &mi, -90);
+    SetCurrentDateTime(y, mo, d, h, mi, 0);
+    char note[64];
+    std::snprintf(note, sizeof note, ",!Its place now, not at %02d/%02d/%02d %02d:%02d", mo, d, y % 100, h, mi);
+    const struct {
+      int id, gotoResult;
+      std::string did;
+      bool said;
+    } cases[] = {
+        {8, 1, "Nexstar8.connect,Nexstar8.goto 6.0000 10.0000,Nexstar8.disconnect", true},
+        {13, 1, "ServoCat.connect,ServoCat.goto 6.0000 10.0000,ServoCat.disconnect", true},
+        {19, 1, "SkyCommander.connect,SkyCommander.goto 6.0000 10.0000", true},
+        {19, 0, "SkyCommander.connect,SkyCommander.goto 6.0000 10.0000,!Goto failed,SkyCommander.disconnect",
+         false},
+        {5, 0, "Meade.connect,Meade.goto 6.0000 10.0000", false},  // the form says it
+    };
+    for (const auto& c : cases) {
+      Preferences.ScopeDrive = c.id;
+      results.goTo = c.gotoResult;
+      SetCurrentFormId(1000);
+      ScopeGoto(6.0, 10.0, -1);
+      EXPECT_EQ(Did(), c.did + (byHand && c.said ? note : "")) << c.id << (byHand ? " by hand" : "");
+      EXPECT_EQ(std::string(LastGotoTarget.note), c.id == 5 && byHand ? std::string(note + 2) : std::string())
+          << c.id;
+      LastGotoTarget = {};
+    }
+  }
 }
 
 TEST_F(DispatcherTest, GotoWithoutADriveShowsThePositionsAndTheAlignmentIsAskedFor) {
