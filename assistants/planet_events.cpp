@@ -39,6 +39,10 @@ constexpr double kPairCandidateDeg = kPairDeg + 3.5 + 0.5;
 // Refined events of one kind and bodies this close are one event found
 // twice; two meetings of a pair lie a week or more apart.
 constexpr double kSameEventDays = 3.0;
+// A least the samples step over lies within the step's own change of its
+// ends (the separation is flat there): one of them under this may hide a
+// least under kPairDeg, the fast places within a few tenths of a degree.
+constexpr double kSteppedOverDeg = kPairDeg + 0.5;
 
 // A candidate event at a sample's instant; steppedOver: a pair whose least
 // the daily samples may have stepped over, looked for about the instant.
@@ -163,11 +167,11 @@ bool RefineAlignment(PlanetEvent* e) {
 }
 
 // The least separations of a pair under `limit` within a day and a half of
-// the event's instant, each to about 20 s: the separation sampled every 3 h
+// the event's instant, each to about 20 s: the separation sampled every 6 h
 // and each least of the samples narrowed by golden section.
 std::vector<PlanetEvent> LeastsNear(const PlanetEvent& e, double limit) {
-  constexpr int kSamples = 25;
-  constexpr double kStep = 0.125;  // days
+  constexpr int kSamples = 13;
+  constexpr double kStep = 0.25;  // days
   const double from = EventJD(e) - 0.5 * (kSamples - 1) * kStep;
   double v[kSamples];
   for (int i = 0; i < kSamples; ++i) v[i] = PairSeparation(e, from + i * kStep);
@@ -270,7 +274,7 @@ std::vector<PlanetCandidate> PlanetCandidates(int year, int month, int day, int 
         // up before the 0.51 degree meeting a week later) may lie in it.
         const double d1 = s[1] - s[0], d2 = s[2] - s[1], d3 = s[3] - s[2];
         if (k >= first + 3 && ((d1 < 0 && d2 < 0 && d3 < 0) || (d1 > 0 && d2 > 0 && d3 > 0)) &&
-            std::fabs(d2) < std::fabs(d1) && std::fabs(d2) < std::fabs(d3) && std::min(s[1], s[2]) < kPairCandidateDeg) {
+            std::fabs(d2) < std::fabs(d1) && std::fabs(d2) < std::fabs(d3) && std::min(s[1], s[2]) < kSteppedOverDeg) {
           add(i, j, kPlanetEventConjunction, static_cast<float>(std::min(s[1], s[2])), jd - 1.5, true);
         }
       }
@@ -326,7 +330,8 @@ void SearchPlanetEvents(int year, int month, int day, int spanDays) {
       refined.push_back(e);
       // Followed downhill to another least days away: a shallow least at the
       // sample (a bump of seconds of arc after it) is looked for too.
-      if (e.type == kPlanetEventConjunction && std::fabs(EventJD(e) - EventJD(c.event)) > 1.5) {
+      if (e.type == kPlanetEventConjunction && c.event.value < kSteppedOverDeg &&
+          std::fabs(EventJD(e) - EventJD(c.event)) > 1.5) {
         for (const PlanetEvent& least : LeastsNear(c.event, limit)) refined.push_back(least);
       }
     }
