@@ -153,17 +153,17 @@ double HomeSiderealTime() {
 namespace {
 
 // A rise (or set) of the day as the summary shows it: its time when the day
-// holds it, and a second one of the day into *again (else -1); a crossing
-// found only just outside the day belongs to the day before or after.
-DayEventKind EventOfDay(const RiseTransitSetTimes& t, bool rise, double* hours, double* again) {
-  *again = -1;
+// holds it, and a second one of the day into *again; a crossing found only
+// just outside the day belongs to the day before or after.
+DayEventKind EventOfDay(const RiseTransitSetTimes& t, bool rise, double* hours, SecondCrossing* again) {
+  *again = std::nullopt;
   if (t.course == DayCourse::kUpAllDay) return DayEventKind::kUpAllDay;
   if (t.course == DayCourse::kDownAllDay) return DayEventKind::kDownAllDay;
   const bool happens = rise ? t.rises : t.sets;
   const double h = rise ? t.rise : t.set;
   if (!happens || h < 0.0 || h >= 24.0) return DayEventKind::kNone;
   *hours = h;
-  if (rise ? t.risesTwice : t.setsTwice) *again = rise ? t.otherRise : t.otherSet;
+  *again = rise ? t.otherRise : t.otherSet;
   return DayEventKind::kTime;
 }
 

@@ -43,10 +43,10 @@ std::string HomeTimeText(double hours) {
   return text;
 }
 
-std::string HomeEventText(double hours, DayEventKind kind, int line, double again) {
-  if (kind == DayEventKind::kTime && again >= 0) {
-    const std::string later = HomeTimeText(std::fmax(hours, again));
-    return HomeTimeText(std::fmin(hours, again)) + "," + later.substr(1);
+std::string HomeEventText(double hours, DayEventKind kind, int line, SecondCrossing again) {
+  if (kind == DayEventKind::kTime && again) {
+    const std::string later = HomeTimeText(std::fmax(hours, *again));
+    return HomeTimeText(std::fmin(hours, *again)) + "," + later.substr(1);
   }
   if (kind == DayEventKind::kTime) return HomeTimeText(hours);
   // Words by line: no such event, up all day, down all day.

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ephemeris/rise_set.h"
+
 struct SummaryItem {
   int x = 0, y = 0;
   int bitmap = 0;  // 0: the text at (x, y); else the bitmap of that id at (x, y)
@@ -55,10 +57,9 @@ struct SummaryValues {
   // 24 when it falls on the next date, shown with " >").
   DayEventKind nightKind = DayEventKind::kTime;
   DayEventKind moonRiseKind = DayEventKind::kTime, moonSetKind = DayEventKind::kTime;
-  // A second rise or set of the day beside the one above, hours; below 0
-  // none. Near the poles the Moon can set just after midnight and again
-  // before the next.
-  double sunRiseAgain = -1, sunSetAgain = -1, moonRiseAgain = -1, moonSetAgain = -1;
+  // A second rise or set of the day beside the one above. Near the poles the
+  // Moon can set just after midnight and again before the next.
+  SecondCrossing sunRiseAgain, sunSetAgain, moonRiseAgain, moonSetAgain;
   double moonPhase = 0;  // illuminated fraction
   int moonBitmap = 0;
 };
@@ -79,9 +80,9 @@ SummaryLines ComposeSunMoonLines(const SummaryPosition& at, const SummaryValues&
 std::string HomeTimeText(double hours);
 // The value of a rise, set or night line: HomeTimeText of the time, else
 // ": " and the word of the kind ("no rise", "up all day", ...). line: 0 rise,
-// 1 set, 2 start of night. A second time of the day (again, 0 or more) goes
-// beside it, the earlier first: ": 00h12, 21h56".
-std::string HomeEventText(double hours, DayEventKind kind, int line, double again = -1);
+// 1 set, 2 start of night. A second time of the day (again) goes beside it,
+// the earlier first: ": 00h12, 21h56".
+std::string HomeEventText(double hours, DayEventKind kind, int line, SecondCrossing again = std::nullopt);
 // The UT of a local date and time: ": HHhMM", with " <" when UT falls on the
 // day before and " >" on the day after.
 std::string HomeUtText(int year, int month, int day, int hour, int minute, int gmtOffsetMinutes);

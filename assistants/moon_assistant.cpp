@@ -528,8 +528,9 @@ void DrawMoonCalendar() {
   const uint32_t rowColours[2] = {night ? plat::Rgb(25, 0, 0) : plat::Rgb(180, 180, 250),
                                   night ? plat::Rgb(0, 0, 0) : plat::Rgb(130, 130, 250)};
   const uint32_t oldBack = SetBackColor(rowColours[0]);
-  double phase = MoonPhase(st.year, st.month, 1, 12.0, nullptr);  // every day at its noon
-  int fullShown = 0, newShown = 0;
+  double phases[31] = {};
+  int bitmaps[31] = {};
+  MoonCalendarDays(st.year, st.month, phases, bitmaps);
   int d = 1;
   for (int r = 0; r < 6; ++r) {
     const int y = CellRowY(r);
@@ -539,8 +540,8 @@ void DrawMoonCalendar() {
     if (d > days) break;
     for (int j = r == 0 ? first : 0; j < 7 && d <= days; ++j, ++d) {
       const int x = j * cw;
-      const double next = MoonPhase(st.year, st.month, d + 1, 12.0, nullptr);
-      const int bitmap = MoonCalendarBitmap(phase, next, &fullShown, &newShown);
+      const double phase = phases[d - 1];
+      const int bitmap = bitmaps[d - 1];
       if (bitmap != kBmpMoonCalendarFull && bitmap != kBmpMoonCalendarNew) {
         char percent[8];
         std::snprintf(percent, sizeof percent, "%02d%%", static_cast<int>(phase * 100));
@@ -559,7 +560,6 @@ void DrawMoonCalendar() {
         DrawLine(x, bottom, x + cw, bottom);
         SetForeColor(old);
       }
-      phase = next;
     }
   }
   SetBackColor(oldBack);
@@ -581,22 +581,22 @@ void MoonDayInfoText(int year, int month, int d, char* out, size_t outSize) {
   const double phase = MoonPhase(year, month, d, 12.0, nullptr);
   // Each time to six characters ("21h56m"); a day that rises or sets twice
   // gives both, the earlier first.
-  const auto time = [](char* text, size_t size, double hours, bool twice, double other) {
+  const auto time = [](char* text, size_t size, double hours, SecondCrossing other) {
     char first[32], second[32];
-    HMSToStr(first, twice ? std::fmin(hours, other) : hours, sizeof first);
+    HMSToStr(first, std::fmin(hours, other.value_or(hours)), sizeof first);
     first[std::min<size_t>(6, std::strlen(first))] = '\0';
-    if (!twice) {
+    if (!other) {
       std::snprintf(text, size, "%s", first);
       return;
     }
-    HMSToStr(second, std::fmax(hours, other), sizeof second);
+    HMSToStr(second, std::fmax(hours, *other), sizeof second);
     second[std::min<size_t>(6, std::strlen(second))] = '\0';
     std::snprintf(text, size, "%s, %s", first, second);
   };
   char riseText[32], transitText[32], setText[32], date[32];
-  time(riseText, sizeof riseText, rise, t.risesTwice, t.otherRise);
-  time(transitText, sizeof transitText, transit, false, 0);
-  time(setText, sizeof setText, set, t.setsTwice, t.otherSet);
+  time(riseText, sizeof riseText, rise, t.otherRise);
+  time(transitText, sizeof transitText, transit, std::nullopt);
+  time(setText, sizeof setText, set, t.otherSet);
   DateToStr(date, d, month, year, sizeof date);
   std::snprintf(out, outSize,
                 "%s:\n\x95 Rise         %s\n\x95 Transit %s\n\x95 Set           %s\n\x95 Phase     %d%% at 12h\n\n"
@@ -670,8 +670,6 @@ void FillMoonTableDays(int mode, int year, int month, int day, int count, MoonTa
       days[k].moonCourse = t.course;
       days[k].moonRises = t.rises;
       days[k].moonSets = t.sets;
-      days[k].moonRisesTwice = t.risesTwice;
-      days[k].moonSetsTwice = t.setsTwice;
       days[k].moonOtherRise = t.otherRise;
       days[k].moonOtherSet = t.otherSet;
     }

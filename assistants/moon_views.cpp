@@ -6,6 +6,7 @@
 
 #include "compute/angle_format.h"
 #include "compute/calendar.h"
+#include "ephemeris/moon_phase.h"
 
 void MoonTableCellTimes(int mode, const MoonTableDay& day, const MoonTableDay& next, double* first,
                         double* second) {
@@ -16,8 +17,8 @@ void MoonTableCellTimes(int mode, const MoonTableDay& day, const MoonTableDay& n
     // On the day a circumpolar spell begins or ends the Moon only rises or
     // only sets: the other is a stand-in, or the nearest crossing outside the
     // day, which belongs to the day before when below 0.
-    a = day.moonRises ? (day.moonRisesTwice ? std::min(mr, day.moonOtherRise) : mr) : kMoonTableNone;
-    b = day.moonSets && ms >= 0 ? (day.moonSetsTwice ? std::min(ms, day.moonOtherSet) : ms) : kMoonTableNone;
+    a = day.moonRises ? std::min(mr, day.moonOtherRise.value_or(mr)) : kMoonTableNone;
+    b = day.moonSets && ms >= 0 ? std::min(ms, day.moonOtherSet.value_or(ms)) : kMoonTableNone;
   } else if (mode == kMoonTableDarkHours) {
     if (day.dark.course == NightDark::kDark) {
       a = day.dark.start >= 24 ? day.dark.start - 24 : day.dark.start;
@@ -48,8 +49,8 @@ void MoonTableCellTimes(int mode, const MoonTableDay& day, const MoonTableDay& n
 
 void MoonTableCellMarks(int mode, const MoonTableDay& day, bool* first, bool* second) {
   const bool riseSet = mode == kMoonTableRiseSet && day.moonCourse == DayCourse::kCrosses;
-  *first = riseSet && day.moonRises && day.moonRisesTwice;
-  *second = riseSet && day.moonSets && day.moonSet >= 0 && day.moonSetsTwice;
+  *first = riseSet && day.moonRises && day.moonOtherRise;
+  *second = riseSet && day.moonSets && day.moonSet >= 0 && day.moonOtherSet;
 }
 
 const char* MoonTableCellWords(int mode, const MoonTableDay& day) {
@@ -111,4 +112,26 @@ int MoonCalendarBitmap(double phase, double next, int* fullShown, int* newShown)
   }
   const int n = std::clamp(static_cast<int>(phase * 6), 0, 5);
   return next <= phase || *fullShown == 1 ? 6092 - n : 6081 + n;
+}
+
+void MoonCalendarDays(int year, int month, double phases[31], int bitmaps[31]) {
+  // The walk starts a few days before the 1st (a phase stays over 0.996 or
+  // under 0.004 for two noons at most), so that a mark drawn on the month
+  // before is not drawn again.
+  constexpr int kLeadDays = 3;
+  int y = year, m = month, d = 1;
+  AddDays(&y, &m, &d, -kLeadDays);
+  const int days = DaysInMonth(year, month);
+  double phase = MoonPhase(y, m, d, 12.0, nullptr);  // every day at its noon
+  int fullShown = 0, newShown = 0;
+  for (int i = -kLeadDays; i < days; ++i) {
+    AddDays(&y, &m, &d, 1);
+    const double next = MoonPhase(y, m, d, 12.0, nullptr);
+    const int bitmap = MoonCalendarBitmap(phase, next, &fullShown, &newShown);
+    if (i >= 0) {
+      phases[i] = phase;
+      bitmaps[i] = bitmap;
+    }
+    phase = next;
+  }
 }

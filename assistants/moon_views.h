@@ -17,9 +17,8 @@ struct MoonTableDay {
   bool moonRises = true, moonSets = true;
   // A second rise or set of the Moon within the day beside the one above
   // (near the poles it can set just after midnight and again before the
-  // next), and its time.
-  bool moonRisesTwice = false, moonSetsTwice = false;
-  double moonOtherRise = 0, moonOtherSet = 0;
+  // next).
+  SecondCrossing moonOtherRise, moonOtherSet;
   // DarkHours: the night that begins that day (hours from its midnight).
   MoonlessDark dark;
 };
@@ -83,3 +82,7 @@ int MoonCalendarDayAt(int year, int month, int column, int row);
 // Returns the bitmap id: 6094 full, 6095 new, 6081 + n waxing, 6092 - n
 // waning (n = phase x 6 truncated).
 int MoonCalendarBitmap(double phase, double next, int* fullShown, int* newShown);
+// The calendar's days of a month: each day's phase at its local noon and
+// its bitmap, the marks carried from the days before the 1st, so that a full
+// or new moon is marked once over the pages of months side by side.
+void MoonCalendarDays(int year, int month, double phases[31], int bitmaps[31]);

@@ -498,7 +498,7 @@ void PlanetInfoView() {
     int edge, y;
     float rise, transit, set;
     DayCourse course;
-    float otherRise, otherSet;
+    SecondCrossing otherRise, otherSet;
   } bars[10] = {};
   for (int i = 0; i < 10; ++i) {
     BodyPosition p{};
@@ -528,8 +528,8 @@ void PlanetInfoView() {
     bool noRise = false, noSet = false;
     // A second rise or set that day (the Moon near a pole sets just after
     // midnight and again before the next): the column gives the earlier,
-    // marked "+", and the bar both; else -1.
-    double otherRise = -1, otherSet = -1;
+    // marked "+", and the bar both.
+    SecondCrossing otherRise, otherSet;
     if (shown(kRise)) {
       if (quick && i >= 2) {
         ObjectRiseSet(st.year, st.month, st.day, ObserverSite.Latitude, ObserverSite.Longitude,
@@ -546,13 +546,13 @@ void PlanetInfoView() {
         set = noSet ? kNeverSetsEnd : WrapDayHours(t.set);
         // A crossing found just after the date: the next morning's.
         setNextMorning = !noSet && t.set >= 24;
-        if (!noRise && t.risesTwice) {
-          otherRise = std::fmax(rise, t.otherRise);
-          rise = std::fmin(rise, t.otherRise);
+        if (!noRise && t.otherRise) {
+          otherRise = std::fmax(rise, *t.otherRise);
+          rise = std::fmin(rise, *t.otherRise);
         }
-        if (!noSet && t.setsTwice) {
-          otherSet = std::fmax(set, t.otherSet);
-          set = std::fmin(set, t.otherSet);
+        if (!noSet && t.otherSet) {
+          otherSet = std::fmax(set, *t.otherSet);
+          set = std::fmin(set, *t.otherSet);
         }
       }
     }
@@ -591,7 +591,7 @@ void PlanetInfoView() {
                         row >= 0 && row < kConstellationRows ? ConstellationTable[row].Abbreviation : "");
           break;
         }
-        case kMag: DoubleToStr(text, p.magnitude, 1, sizeof text); break;
+        case kMag: MagnitudeToStr(text, p.magnitude, sizeof text); break;
         case kDiam: DiameterText(text, sizeof text, i, p.diameter); break;
         case kDist: DistanceText(text, sizeof text, i, p.distance); break;
         case kPhase: PhaseText(text, sizeof text, i, p.illumination); break;
@@ -609,7 +609,7 @@ void PlanetInfoView() {
       TextRight(text, edge, y);
       // The day's mark just after the time, in the gap before the next column.
       if (c.id == kSet && setNextMorning && !words) PlanetAssistantViewsText(">", edge + 1, y);
-      if (!words && ((c.id == kRise && otherRise >= 0) || (c.id == kSet && otherSet >= 0))) PlanetAssistantViewsText("+", edge + 1, y);
+      if (!words && ((c.id == kRise && otherRise) || (c.id == kSet && otherSet))) PlanetAssistantViewsText("+", edge + 1, y);
       lastEdge = edge;
       if (i == 0) {
         // The RA heading says whose place the RA and Dec are: the Earth's
@@ -625,7 +625,7 @@ void PlanetInfoView() {
     // day, so any hour within the span stands in for it.
     const double barTransit = (noRise || noSet) && !(transit > rise && transit < set) ? (rise + set) / 2 : transit;
     bars[i] = {lastEdge, y, static_cast<float>(rise), static_cast<float>(barTransit), static_cast<float>(set), course,
-               static_cast<float>(otherRise), static_cast<float>(otherSet)};
+               otherRise, otherSet};
   }
   if (view == kPlanetViewRiseSet) {
     // The day's 24 hours with the time of the view and the body's events.

@@ -187,7 +187,7 @@ void DrawObjectRows(const ObjectRecord& rec, double focal) {
   PanelText("Mag", 122, 166);
   PanelText("Eye.", 160, 166);
   PanelText("Size", 200, 166);
-  DoubleToStr(text, rec.Magnitude, 1, sizeof text);
+  MagnitudeToStr(text, rec.Magnitude, sizeof text);
   PanelText(text, 122, 179);
   const std::string eyepiece = EyepieceText(focal, FinderPanel.bestMagnification);
   PanelText(eyepiece.c_str(), 160, 179);
@@ -202,7 +202,7 @@ void DrawObjectRows(const ObjectRecord& rec, double focal) {
   FinderPanel.hour = CurrentHour + CurrentMinute / 60.0;
   DrawRiseSetBar(ScaledX(120), ScaledY(207), ScaledX(110), ScaledY(20), float(FinderPanel.hour),
                  float(FinderPanel.rise), float(FinderPanel.transit), float(FinderPanel.set), FinderPanel.course,
-                 float(t.otherRise), float(t.otherSet));
+                 t.otherRise, t.otherSet);
 }
 
 // The description of the object itself (a Messier or Caldwell entry stands

@@ -66,7 +66,7 @@ bool ReduceHour24(double hour, double* out) {
 }
 
 int RiseSetSpans(double rise, double transit, double set, DayCourse course, std::array<HourSpan, 4>* spans,
-                 double otherRise, double otherSet) {
+                 SecondCrossing otherRise, SecondCrossing otherSet) {
   if (course == DayCourse::kDownAllDay) return 0;
   if (course == DayCourse::kUpAllDay) {
     (*spans)[0] = {0, 24};
@@ -78,7 +78,7 @@ int RiseSetSpans(double rise, double transit, double set, DayCourse course, std:
   const auto add = [&](double from, double to) {
     if (to > from && n < 4) (*spans)[n++] = {from, to};
   };
-  if (otherRise >= 0 || otherSet >= 0) {
+  if (otherRise || otherSet) {
     // Two rises or two sets: the crossings in time order, each changing the side.
     struct Crossing {
       double hours;
@@ -86,8 +86,8 @@ int RiseSetSpans(double rise, double transit, double set, DayCourse course, std:
     } c[4] = {{r, true}, {s, false}};
     int count = 2;
     double h = 0;
-    if (otherRise >= 0 && ReduceHour24(otherRise, &h)) c[count++] = {h, true};
-    if (otherSet >= 0 && ReduceHour24(otherSet, &h)) c[count++] = {h, false};
+    if (otherRise && ReduceHour24(*otherRise, &h)) c[count++] = {h, true};
+    if (otherSet && ReduceHour24(*otherSet, &h)) c[count++] = {h, false};
     std::sort(c, c + count, [](const Crossing& a, const Crossing& b) { return a.hours < b.hours; });
     double from = c[0].rising ? -1 : 0;  // below 0: down
     for (int i = 0; i < count; ++i) {
@@ -251,8 +251,8 @@ InfoRiseSetTimes InfoRiseSet(const ObjectRecord& rec, int year, int month, int d
     t.transit = b.transit;
     t.set = WrapMoonHour(b.set);
     t.course = b.course;
-    if (b.risesTwice) t.otherRise = b.otherRise;
-    if (b.setsTwice) t.otherSet = b.otherSet;
+    t.otherRise = b.otherRise;
+    t.otherSet = b.otherSet;
   } else {
     t = FixedObjectRiseSet(rec, year, month, day);
   }

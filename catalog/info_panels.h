@@ -25,13 +25,13 @@ bool ReduceHour24(double hour, double* out);
 // day. Equal times add nothing, a non-finite time adds no span; a body down
 // all day has none and one up all day the whole day, whatever its times.
 // Returns the count (at most 4). A day that holds a second rise or set
-// (otherRise, otherSet: 0 or more; the Moon near a pole) is up between its
-// crossings taken in time order, from 0 h when the first is a set.
+// (otherRise, otherSet; the Moon near a pole) is up between its crossings
+// taken in time order, from 0 h when the first is a set.
 struct HourSpan {
   double from, to;
 };
 int RiseSetSpans(double rise, double transit, double set, DayCourse course, std::array<HourSpan, 4>* spans,
-                 double otherRise = -1, double otherSet = -1);
+                 SecondCrossing otherRise = std::nullopt, SecondCrossing otherSet = std::nullopt);
 
 // The months (index 0 = January) in which an object at (RA hours, Dec
 // degrees) reaches 15 degrees and transits in the dark, on day 15 of each
@@ -75,7 +75,7 @@ int ValidInfoIndex(int current, int last, int count);
 struct InfoRiseSetTimes {
   double rise = 0, transit = 0, set = 0;
   DayCourse course = DayCourse::kCrosses;
-  double otherRise = -1, otherSet = -1;  // a second rise or set of the day, else -1
+  SecondCrossing otherRise, otherSet;  // a second rise or set of the day
 };
 InfoRiseSetTimes InfoRiseSet(const ObjectRecord& record, int year, int month, int day);
 // The finder's and the NightTripper's rise, transit and set: the Sun's, the

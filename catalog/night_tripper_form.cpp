@@ -367,7 +367,7 @@ void ShowTripperPlace(const ObjectRecord& rec) {
     DrawColoursScope colours(GetForeColor(), GetBackColor());
     DrawRiseSetBar(ScaledX(120), ScaledY(273), ScaledX(100), ScaledY(18), now, static_cast<float>(TripperPanel.rise),
                    static_cast<float>(TripperPanel.transit), static_cast<float>(TripperPanel.set), TripperPanel.course,
-                   static_cast<float>(times.otherRise), static_cast<float>(times.otherSet));
+                   times.otherRise, times.otherSet);
   }
 }
 
@@ -389,7 +389,7 @@ void FillTripperPanel(const ObjectRecord& rec, const char* name, int picture, in
   }
   ShowTripperPlace(rec);
   const bool body = rec.Type == kBodyType;
-  std::snprintf(text, sizeof text, "%.1f", rec.Magnitude);
+  MagnitudeToStr(text, rec.Magnitude, sizeof text);
   SetField(kCtlTripMag, text);
   SetField(kCtlTripConstellation, rec.Constellation >= 0 && rec.Constellation < kConstellationRows
                                       ? ConstellationTable[rec.Constellation].Abbreviation

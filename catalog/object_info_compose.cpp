@@ -17,6 +17,7 @@
 #include "catalog/object_tables.h"
 #include "catalog/rise_set_bar.h"
 #include "catalog/selected_object.h"
+#include "catalog/selection_list.h"
 #include "catalog/visibility.h"
 #include "compute/angle_format.h"
 #include "compute/calendar.h"
@@ -223,13 +224,13 @@ void ComposeObjectInfo(const ObjectRecord& rec) {
   if (shower)
     SetField(kCtlInfoMagnitude, DayMonthText(shower->PeakDay, shower->PeakMonth).c_str());
   else {
-    DoubleToStr(text, rec.Magnitude, 1, sizeof text);
+    MagnitudeToStr(text, rec.Magnitude, sizeof text);
     SetField(kCtlInfoMagnitude, text);
   }
   // 11: the hours up.
   DrawRiseSetBar(100 * s, 173 * s, 120 * s, 15 * s, static_cast<float>(nowHours), static_cast<float>(st.rise),
                  static_cast<float>(st.transit), static_cast<float>(st.set), times.course,
-                 static_cast<float>(times.otherRise), static_cast<float>(times.otherSet));
+                 times.otherRise, times.otherSet);
   // 12: the eyepiece.
   std::string eyepiece = EyepieceText(focal, best);
   if (shower)

@@ -39,7 +39,7 @@ void Fill(int x, int y, int w, int h) {
 }  // namespace
 
 void DrawRiseSetBar(int x, int y, int width, int height, float mark, float rise, float transit, float set,
-                    DayCourse course, float otherRise, float otherSet) {
+                    DayCourse course, SecondCrossing otherRise, SecondCrossing otherSet) {
   if (width <= 0 || height <= 2) return;
   const int s = DisplayScaleX >= 1 ? static_cast<int>(DisplayScaleX) : 1;
   const int p = width / 25 + 1;  // pixels per hour

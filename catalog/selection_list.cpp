@@ -62,6 +62,14 @@ int32_t MagnitudeTenths(double magnitude) {
   return static_cast<int32_t>(std::clamp(std::round(tenths), -2147483648.0f, 2147483520.0f));
 }
 
+void MagnitudeToStr(char* out, double magnitude, size_t outSize) {
+  if (out == nullptr || outSize == 0) return;
+  const int64_t tenths = MagnitudeTenths(magnitude);
+  const int64_t whole = tenths < 0 ? -tenths : tenths;
+  std::snprintf(out, outSize, "%s%lld.%lld", tenths < 0 ? "-" : "", static_cast<long long>(whole / 10),
+                static_cast<long long>(whole % 10));
+}
+
 void SelectionEntry::SetName(const char* name) {
   std::memset(bytes, 0, kEntryNameMax + 1);  // byte 15 holds the class code's high byte
   if (name) std::snprintf(reinterpret_cast<char*>(bytes), kEntryNameMax + 1, "%.*s", kEntryNameMax, name);
@@ -473,7 +481,8 @@ int FormatObjectLine(std::string& line, const SelectionEntry& entry) {
   AppendTextField(line, HoursText(text, entry.Ra(), kAngleTextColons, sizeof text));
   DegreesText(text, entry.Dec(), kAngleTextColons, sizeof text);
   AppendTextField(line, (text[0] == '-' ? std::string(text) : std::string("+").append(text)).c_str());
-  AppendFloatField(line, entry.Magnitude10() / 10.0, 1);
+  MagnitudeToStr(text, entry.Magnitude10() / 10.0, sizeof text);
+  AppendTextField(line, text);
   AppendIntField(line, entry.Size1());
   AppendIntField(line, entry.Size2());
   AppendIntField(line, entry.Extra());

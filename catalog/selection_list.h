@@ -3,6 +3,7 @@
 // it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,6 +68,9 @@ static_assert(sizeof(SelectionEntry) == 72);
 // A magnitude in the nearest tenths, as an entry holds it (-1.4375 is -14,
 // 0.1875 is 2, 99 is 990); 0 for a value that is no number.
 int32_t MagnitudeTenths(double magnitude);
+// A magnitude as every screen and export writes it: its MagnitudeTenths with
+// one decimal, so that 3.25 reads "3.3" wherever it is shown.
+void MagnitudeToStr(char* out, double magnitude, size_t outSize);
 
 enum EntryFrame : uint8_t {
   kFrameByType = 0,  // older lists: TypeIsOfDate of the entry's type

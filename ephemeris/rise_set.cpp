@@ -412,8 +412,8 @@ int RiseTransitSetOnPath(const DayPath& path, const double dec[3], const FinerPl
     const bool up = (finer.above ? finer.above(0.5) : path.AboveLimit(0.5)) >= 0.0;
     out->rise = out->set = 0.0;
     out->course = up ? DayCourse::kUpAllDay : DayCourse::kDownAllDay;
-    out->rises = out->sets = out->risesTwice = out->setsTwice = false;
-    out->otherRise = out->otherSet = 0.0;
+    out->rises = out->sets = false;
+    out->otherRise = out->otherSet = std::nullopt;
     out->transit = meridian ? 24.0 * path.TransitNear(NormaliseDayFraction(m0)) : (up ? 12.0 : 0.0);
     return up ? 0 : 1;
   }
@@ -431,19 +431,17 @@ int RiseTransitSetOnPath(const DayPath& path, const double dec[3], const FinerPl
   out->sets = PickCrossing(crossings, count, false, setTarget, &m);
   out->set = out->sets ? 24.0 * m : kNeverSetsEnd;
   // Another crossing of the same way within the day, beside one within it.
-  const auto other = [&](bool rising, bool found, double hours, bool* twice, double* at) {
-    *twice = false;
-    *at = 0.0;
-    if (!found || hours < 0.0 || hours >= 24.0) return;
-    for (int i = 0; i < count && !*twice; ++i) {
+  const auto other = [&](bool rising, bool found, double hours) -> SecondCrossing {
+    if (!found || hours < 0.0 || hours >= 24.0) return std::nullopt;
+    for (int i = 0; i < count; ++i) {
       const double h = 24.0 * crossings[i].m;
       if (crossings[i].rising != rising || h < 0.0 || h >= 24.0 || h == hours) continue;
-      *twice = true;
-      *at = h;
+      return h;
     }
+    return std::nullopt;
   };
-  other(true, out->rises, out->rise, &out->risesTwice, &out->otherRise);
-  other(false, out->sets, out->set, &out->setsTwice, &out->otherSet);
+  out->otherRise = other(true, out->rises, out->rise);
+  out->otherSet = other(false, out->sets, out->set);
   out->transit = 24.0 * path.TransitNear(NormaliseDayFraction(m0));
   return 1;
 }

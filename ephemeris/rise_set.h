@@ -16,6 +16,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "compute/site.h"
 #include "ephemeris/civil_time.h"
@@ -66,6 +67,12 @@ inline constexpr const char kNoDarkHoursWords[] = "no dark hours";
 inline constexpr const char kNoTwilightWords[] = "no twilight";
 // kUpAllDayWords or kDownAllDayWords; nullptr for a body that crosses.
 const char* DayCourseWords(DayCourse course);
+// A second crossing of one way in a day beside the first (a second rise or a
+// second set: near the poles the Moon can set just after midnight and again
+// before the next): its time in hours of local civil time, or none. Every
+// form and panel takes it in this one form.
+using SecondCrossing = std::optional<double>;
+
 struct RiseTransitSetTimes {
   double rise, transit, set;  // hours of local civil time, as above
   // A body up or down all day: rise and set are 0 and hold no time.
@@ -77,10 +84,9 @@ struct RiseTransitSetTimes {
   bool rises = false, sets = false;
   // Near the poles the time between two moonsets (or moonrises) can be
   // shorter than a day: the Moon sets just after midnight, rises, and sets
-  // again before the next. Whether the day holds a second crossing of that
-  // way besides rise (set), both within the day, and its time.
-  bool risesTwice = false, setsTwice = false;
-  double otherRise = 0, otherSet = 0;
+  // again before the next. A second crossing of that way besides rise (set),
+  // both within the day.
+  SecondCrossing otherRise, otherSet;
 };
 // The body's places: ra[0..2] hours and dec[0..2] degrees on the day before,
 // the day and the day after. deltaTSeconds: Delta T of the date.

@@ -97,13 +97,14 @@ TEST(InfoPanels, RiseSetSpansReduceEachHour) {
 TEST(InfoPanels, RiseSetSpansOfADayWithTwoSets) {
   const struct {
     const char* what;
-    double rise, transit, set, otherRise, otherSet;
+    double rise, transit, set;
+    SecondCrossing otherRise, otherSet;
     int count;
     HourSpan spans[2];
   } cases[] = {
-      {"sets twice, the first held", 11.7, 17.5, 0.2, -1, 21.93, 2, {{0, 0.2}, {11.7, 21.93}}},
-      {"sets twice, the second held", 11.7, 17.5, 21.93, -1, 0.2, 2, {{0, 0.2}, {11.7, 21.93}}},
-      {"rises twice", 0.57, 4.3, 8.16, 22.37, -1, 2, {{0.57, 8.16}, {22.37, 24}}},
+      {"sets twice, the first held", 11.7, 17.5, 0.2, std::nullopt, 21.93, 2, {{0, 0.2}, {11.7, 21.93}}},
+      {"sets twice, the second held", 11.7, 17.5, 21.93, std::nullopt, 0.2, 2, {{0, 0.2}, {11.7, 21.93}}},
+      {"rises twice", 0.57, 4.3, 8.16, 22.37, std::nullopt, 2, {{0.57, 8.16}, {22.37, 24}}},
   };
   for (const auto& c : cases) {
     std::array<HourSpan, 4> spans{};

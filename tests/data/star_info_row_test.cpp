@@ -4,11 +4,21 @@
 // number. Over the built catalogue files, at 240 x 320 and 480 x 640.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "catalog/default_stars.h"
+#include "catalog/list_build.h"
 #include "catalog/object_info_state.h"
+#include "catalog/selection_list.h"
+#include "platform/window.h"
+#include "records/selection_criteria.h"
+#include "resources/night_tripper_template.h"
+#include "shell/fields.h"
+#include "shell/popups.h"
 #include "platform/system.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
@@ -88,6 +98,54 @@ TEST_F(StarInfoRow, ATappedStarIsNamedByItsCatalogue) {
       Quit();
     }
   }
+}
+
+// Bright stars whose catalogue magnitude (sixteenths) lies on a twentieth,
+// as Deneb and Mimosa at 1.25 and Acamar at 3.25: the NightTripper panel
+// reads the tenths the list holds (what its magnitude sort, the finder and
+// the memo export take), MagnitudeTenths's "1.3", and the export line
+// writes the same. Mended: the panel printed the catalogue value to one
+// decimal, "1.2", beside the finder's and the export's "1.3".
+TEST_F(StarInfoRow, AMagnitudeOnATwentiethReadsAlikeInThePanelAndTheExport) {
+  StartAt(240, 320, 96);
+  if (IsSkipped()) return;
+  SelectionCriteria.CatalogCode = kCatBrightStars;
+  SelectionCriteria.TypeIndex = 0;
+  SelectionCriteria.ClassCode = 0;
+  SelectionCriteria.MagnitudeRow = 0;
+  SelectionCriteria.ElevationRow = 0;
+  SelectionCriteria.ConstellationRow = 0;
+  Preferences.MaxSelectedItems = 3;
+  LoadDefaultStars(0);
+  ASSERT_EQ(AllocSelectionList(), 1);
+  ASSERT_GT(BuildSelectionList(), 0);
+  GotoForm(kFormNightTripper);
+  ASSERT_TRUE(RunUntilForm(kFormNightTripper));
+  Settle();
+  int checked = 0;
+  for (int row = 0; row < SelectionList.shownCount; ++row) {
+    const SelectionEntry& e = *SelectionList.shownEntries[size_t(row)];
+    float magnitude = 0;
+    if (e.ListCodeValue() != kListStar || !BrightStarMagnitude(e.RecordIndex(), &magnitude)) continue;
+    // 1.25 and 3.25, not 1.75 or 0.75 (to tenths 1.8, 0.8 either way).
+    const int hundredths = static_cast<int>(std::lround(std::fabs(magnitude) * 100));
+    if (hundredths % 10 != 5) continue;
+    SelectListRow(Control(kCtlTripList), row);
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlTripList));
+    Settle();
+    char shown[32] = "";
+    ::GetField(kCtlTripMag, shown, sizeof shown);
+    const int tenths = e.Magnitude10();
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%s%d.%d", tenths < 0 ? "-" : "", std::abs(tenths) / 10, std::abs(tenths) % 10);
+    EXPECT_EQ(std::string(shown), expected) << e.Name() << " " << magnitude;
+    std::string line;
+    FormatObjectLine(line, e);
+    EXPECT_NE(line.find(std::string(";") + expected + ";"), std::string::npos) << line;
+    ++checked;
+  }
+  EXPECT_GE(checked, 3);
+  Quit();
 }
 
 }  // namespace

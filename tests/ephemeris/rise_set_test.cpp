@@ -580,9 +580,9 @@ TEST(RiseSet, DaysWithTwoMoonsetsOrTwoMoonrisesHoldBoth) {
     MoonTimesOfDay(Int(row, "year"), Int(row, "month"), Int(row, "day"), &t);
     ASSERT_EQ(t.course, DayCourse::kCrosses) << where;
     const bool sets = row.text("twice") == "set";
-    ASSERT_TRUE(sets ? t.setsTwice : t.risesTwice) << where;
-    EXPECT_FALSE(sets ? t.risesTwice : t.setsTwice) << where;
-    const double a = sets ? t.set : t.rise, b = sets ? t.otherSet : t.otherRise, other = sets ? t.rise : t.set;
+    ASSERT_TRUE(sets ? t.otherSet : t.otherRise) << where;
+    EXPECT_FALSE(sets ? t.otherRise : t.otherSet) << where;
+    const double a = sets ? t.set : t.rise, b = *(sets ? t.otherSet : t.otherRise), other = sets ? t.rise : t.set;
     const double tol = row("tol_minutes");
     const double errors[] = {std::fabs(std::fmin(a, b) - row("first")) * 60,
                              std::fabs(std::fmax(a, b) - row("second")) * 60, std::fabs(other - row("other")) * 60};

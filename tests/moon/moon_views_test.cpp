@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "compute/angle_format.h"
+#include "compute/calendar.h"
 #include "ephemeris/moon_phase.h"
 #include "records/preferences.h"
+#include "tests/support/reference_table.h"
 
 namespace {
 
@@ -130,9 +135,8 @@ TEST(MoonTable, RiseAndSetAreTheMoonsTimes) {
 TEST(MoonTable, ADayThatSetsTwiceMarksItsFirstSet) {
   const auto day = [](double rise, double set, bool risesTwice, bool setsTwice, double other) {
     MoonTableDay d{rise, set, 7, 17};
-    d.moonRisesTwice = risesTwice;
-    d.moonSetsTwice = setsTwice;
-    (risesTwice ? d.moonOtherRise : d.moonOtherSet) = other;
+    if (risesTwice) d.moonOtherRise = other;
+    if (setsTwice) d.moonOtherSet = other;
     return d;
   };
   const MoonTableDay next{12, 1, 7, 17};
@@ -244,6 +248,60 @@ TEST(MoonCalendar, FullMoonMarkedOncePerLunation) {
   for (size_t i = 0; i < marked.size(); ++i) {
     EXPECT_EQ(marked[i].month, pyephem[i].month) << i;
     EXPECT_NEAR(marked[i].day, pyephem[i].day, 1) << i;
+  }
+  ObserverSite.GmtOffset = savedOffset;
+}
+
+// Pages of months side by side, 2026-01 to 2029-03 at GMT 0, +10, +14 and
+// -11: every full and new moon of PyEphem's (tests/reference/
+// planet_event_months.csv) is marked once over the pages, within a day of
+// its local date, and no day is marked without one. Mended: each page
+// started its marks afresh, so that at GMT+14 the full moon of 2026-05-31
+// 22:45 local was drawn on 05/31 and again on 06/01.
+TEST(MoonCalendar, EachFullAndNewMoonMarkedOnceOverThePages) {
+  const int16_t savedOffset = ObserverSite.GmtOffset;
+  struct Phase {
+    int bitmap;
+    double jd;
+    std::string name;
+  };
+  std::vector<Phase> phases;
+  for (const ReferenceTable::Row& r : ReferenceTable("planet_event_months.csv")) {
+    if (r("kind") != 3) continue;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    ASSERT_EQ(std::sscanf(r.text("ut").c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s), 6);
+    phases.push_back({r("value") > 0 ? 6094 : 6095, DateTimeToJD(y, mo, d, h, mi, s, 0), r.text("ut")});
+  }
+  for (const int offset : {0, 600, 840, -660}) {
+    ObserverSite.GmtOffset = static_cast<int16_t>(offset);
+    std::vector<int> marks(phases.size(), 0);
+    const double first = DateTimeToJD(2026, 1, 1, 0, 0, 0, offset), last = DateTimeToJD(2029, 4, 1, 0, 0, 0, offset);
+    for (int year = 2026, month = 1; year * 12 + month <= 2029 * 12 + 3; month == 12 ? (++year, month = 1) : ++month) {
+      double dayPhases[31];
+      int bitmaps[31];
+      MoonCalendarDays(year, month, dayPhases, bitmaps);
+      for (int day = 1; day <= DaysInMonth(year, month); ++day) {
+        const int bitmap = bitmaps[day - 1];
+        if (bitmap != 6094 && bitmap != 6095) continue;
+        // The day's local noon, as a UT Julian date less the offset.
+        const double noon = DateTimeToJD(year, month, day, 12, 0, 0, offset);
+        int nearest = -1;
+        for (size_t k = 0; k < phases.size(); ++k) {
+          if (phases[k].bitmap == bitmap && std::fabs(phases[k].jd - noon) <= 1.5) nearest = static_cast<int>(k);
+        }
+        if (nearest < 0) {
+          ADD_FAILURE() << "GMT " << offset << ": " << (bitmap == 6094 ? "full" : "new") << " marked on " << year
+                        << "-" << month << "-" << day << " with none of PyEphem's near";
+          continue;
+        }
+        ++marks[nearest];
+      }
+    }
+    for (size_t k = 0; k < phases.size(); ++k) {
+      if (phases[k].jd < first + 1.5 || phases[k].jd >= last - 1.5) continue;
+      EXPECT_EQ(marks[k], 1) << "GMT " << offset << ": " << (phases[k].bitmap == 6094 ? "full " : "new ")
+                             << phases[k].name << " UT";
+    }
   }
   ObserverSite.GmtOffset = savedOffset;
 }
