@@ -151,14 +151,16 @@ TEST_F(RedSpotTest, AdjustFromDifferenceZero) {
   EXPECT_TRUE(std::fabs(fit.longitude - 104.2f) < 1e-4 || std::fabs(fit.longitude - 104.0f) < 1e-4) << fit.longitude;
 }
 
-// 0.2 degrees move a transit by 0.33 minutes: 5 minutes take about 15 steps,
-// up or down, and the fitted longitude puts the transit on the entered time.
+// 0.2 degrees move a transit by 0.33 minutes: 5 minutes take 15 steps, give
+// or take the three of a minute (the difference is in whole minutes), up or
+// down; down after one to three steps up, until the difference grows. The
+// fitted longitude puts the transit on the entered time.
 TEST_F(RedSpotTest, AdjustFiveMinutes) {
   for (const int shift : {5, -5}) {
     const Entered e = TransitPlus(shift);
     const RedSpotFit fit = FitRedSpotLongitude(1992, 12, 16, e.hour, e.minute, 104.0f);
     ASSERT_TRUE(fit.matched);
-    EXPECT_NEAR(fit.steps, 15 + (shift < 0 ? 1 : 0), 2) << shift;
+    EXPECT_NEAR(fit.steps, 15 + (shift < 0 ? 3 : 0), 3) << shift;
     EXPECT_NEAR(fit.longitude, 104 + shift * kSystemIIRate / 1440, 0.45) << shift;
     int32_t h[3], m[3];
     RedSpotTransitsAfter(GregorianDayToJD(1992, 12, 16), fit.longitude, h, m);
