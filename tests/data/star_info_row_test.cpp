@@ -1,7 +1,9 @@
 // A star tapped on the chart, then the chart's "?": ObjectInfo's object row
 // names the star as its catalogue does, with its proper name or Flamsteed
 // designation after the number, as a Messier object's row gives its NGC
-// number. Over the built catalogue files, at 240 x 320 and 480 x 640.
+// number; and the bright stars' magnitudes read alike in the NightTripper
+// panel and the memo export. Over the built catalogue files, at 240 x 320
+// and 480 x 640.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -137,7 +139,8 @@ TEST_F(StarInfoRow, AMagnitudeOnATwentiethReadsAlikeInThePanelAndTheExport) {
     ::GetField(kCtlTripMag, shown, sizeof shown);
     const int tenths = e.Magnitude10();
     char expected[16];
-    std::snprintf(expected, sizeof expected, "%s%d.%d", tenths < 0 ? "-" : "", std::abs(tenths) / 10, std::abs(tenths) % 10);
+    std::snprintf(expected, sizeof expected, "%s%d.%d", tenths < 0 ? "-" : "", std::abs(tenths) / 10,
+                  std::abs(tenths) % 10);
     EXPECT_EQ(std::string(shown), expected) << e.Name() << " " << magnitude;
     std::string line;
     FormatObjectLine(line, e);
