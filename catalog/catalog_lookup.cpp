@@ -14,6 +14,7 @@
 #include "catalog/object_record_codec.h"
 #include "catalog/object_tables.h"
 #include "catalog/selected_object.h"
+#include "catalog/selection_list.h"
 #include "catalog/star_files.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"
@@ -260,7 +261,12 @@ int GetCatalogObject(int32_t code, int32_t index, ObjectRecord* rec, char* name,
     case 63:  // user objects
       if (name) name[0] = 0;
       found = GetUserObjectRecord(index, rec);
-      if (found) PutText(name, rec->Name);
+      if (found) {
+        // A line that is the program's body or bright star is wholly that.
+        int32_t program = 0;
+        ProgramRecordOfLine(rec, &program);
+        PutText(name, rec->Name);
+      }
       break;
     case 12:  // comets and minor planets
       found = CometObject(index, rec, name, positions);
@@ -284,6 +290,17 @@ int GetCatalogObject(int32_t code, int32_t index, ObjectRecord* rec, char* name,
   }
   if (showSymbol) *showSymbol = symbol;
   return found;
+}
+
+int ProgramRecordOfLine(ObjectRecord* rec, int32_t* index) {
+  const int code = ProgramObjectOfLine(*rec, index);
+  if (code == kListMemo) return code;
+  ObjectRecord program{};
+  char name[kNameSize] = "", second[kNameSize] = "";
+  if (code == kListStar) LoadDefaultStars(0);  // the bright stars' places
+  if (GetCatalogObject(code == kListBody ? kCatPlanet : kCatBrightStars, *index, &program, name, second, 1, nullptr))
+    *rec = program;
+  return code;
 }
 
 void SetFinderControls(const FinderControls& controls) { finderControls = controls; }

@@ -19,6 +19,14 @@ struct ObjectRecord;
 int GetCatalogObject(int32_t code, int32_t index, ObjectRecord* rec, char* name, char* secondName,
                      int positions, int* showSymbol);
 
+// The record a user-object line (a user catalogue's or a memo's) stands
+// for: where ProgramObjectOfLine takes it for the program's body or bright
+// star, rec becomes that object's record with its place, magnitude and
+// constellation at the program's date and time (the line's own place and
+// magnitude are not used); any other line is left as it is. Returns
+// ProgramObjectOfLine's code, with its index.
+int ProgramRecordOfLine(ObjectRecord* rec, int32_t* index);
+
 // The finder's controls that the keypad rule and the search read and update;
 // the finder form binds them. Each may be left null.
 struct FinderControls {

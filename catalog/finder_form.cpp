@@ -267,7 +267,7 @@ void GotoFoundObject() {
     return;
   }
   const ObjectRecord& rec = SelectedObject.record;
-  if (rec.Type == 27 && rec.Number == 0) {
+  if (RecordIsProgramBody(rec) && rec.Number == 0) {
     ShowInfo("Sorry, GoTo to Sun is disabled.", "");
     return;
   }
@@ -563,7 +563,7 @@ void FinderDrawData() {
   DrawColoursScope colours(GetForeColor(), GetBackColor());
   if (finderForm.dialog) DrawDifficultyRating(finderForm.dialog, kCtlFinderRating, FinderPanel.rating);
   const int density = GetScreenDensity();
-  if (chartHooks.drawObjectSymbol) chartHooks.drawObjectSymbol(rec.Type, rec.Number, 0, 133 * density / 2, 54 * density / 2);
+  if (chartHooks.drawObjectSymbol) chartHooks.drawObjectSymbol(SymbolTypeOf(rec), rec.Number, 0, 133 * density / 2, 54 * density / 2);
   if (FinderPanel.altitude > 0) DrawBitmap(kBmpFinderRedEye, ScaledX(120), ScaledY(66));
   char text[32];
   // The place's rows are named whose place it is: their values stand a

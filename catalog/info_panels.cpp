@@ -242,7 +242,7 @@ InfoRiseSetTimes FixedObjectRiseSet(const ObjectRecord& rec, int year, int month
 
 InfoRiseSetTimes InfoRiseSet(const ObjectRecord& rec, int year, int month, int day) {
   InfoRiseSetTimes t;
-  if (RecordNamesItsBody(rec)) {
+  if (RecordIsProgramBody(rec)) {
     // The Sun, the Moon and the planets for the site's horizon, as every
     // object is.
     const RiseTransitSetTimes b = BodyRiseSetAtHorizon(static_cast<BodyId>(rec.Number), year, month, day,
@@ -260,6 +260,6 @@ InfoRiseSetTimes InfoRiseSet(const ObjectRecord& rec, int year, int month, int d
 }
 
 InfoRiseSetTimes PanelRiseSet(const ObjectRecord& rec, int year, int month, int day) {
-  if (RecordNamesItsBody(rec)) return InfoRiseSet(rec, year, month, day);
+  if (RecordIsProgramBody(rec)) return InfoRiseSet(rec, year, month, day);
   return FixedObjectRiseSet(rec, year, month, day);
 }

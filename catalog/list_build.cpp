@@ -129,6 +129,7 @@ void AddPlanets(const ProgressBox& box) {
     rec.Type = kTypePlanet;
     rec.Catalog = kCatPlanet;
     rec.Number = body;
+    std::snprintf(rec.Name, sizeof rec.Name, "%s", BodyNames[body]);
     rec.Magnitude = static_cast<float>(p.magnitude);
     rec.Constellation = FindConstellation(p.ra, p.dec, jd);
     TestAndAdd(rec, kListBody, body);
@@ -224,10 +225,14 @@ void AddUserObjects(const ProgressBox& box) {
       rec.Catalog = kCatUser;
       rec.Number = i;
     }
-    char name[15];
-    std::snprintf(name, sizeof name, "%.14s", rec.Name);
     int32_t index = i;
     const int listCode = UserObjectListCode(rec, i, &index);
+    // A line that is the program's body or bright star is listed as that
+    // object, with its place and magnitude.
+    int32_t programIndex = 0;
+    if (ProgramRecordOfLine(&rec, &programIndex) != kListMemo) index = programIndex;
+    char name[15];
+    std::snprintf(name, sizeof name, "%.14s", rec.Name);
     TestAndAdd(rec, listCode, index, name);
   }
 }

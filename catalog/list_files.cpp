@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/catalog_lookup.h"
 #include "catalog/catalog_set.h"
 #include "catalog/memo.h"
 #include "catalog/named_lists.h"
@@ -569,7 +570,7 @@ int ImportListText(std::string_view memo, std::string_view source) {
     } else {
       // A body or bright star as the user-objects list takes the line.
       int32_t index = 0;
-      const int program = ProgramObjectOfLine(rec, &index);
+      const int program = ProgramRecordOfLine(&rec, &index);
       if (program != kListMemo) listCode = program, recordIndex = index;
     }
     if (SelectionList.shownCount >= SelectionFillLimit) {

@@ -11,6 +11,7 @@
 #include "platform/core/files.h"
 #include "platform/core/info.h"
 #include "platform/text.h"
+#include "catalog/user_catalog.h"
 #include "shell/control_blocks.h"
 
 NameArray MemoNames;
@@ -193,6 +194,7 @@ int ReadMemoFile(const char* name, std::string* text) {
     ShowInfo("Can't read file.", path + ": a memo holds at most " + std::to_string(kMemoImportBytes) + " bytes.");
     return 0;
   }
+  TellNarrowedLines(*text, name);
   *text = NarrowFileText(*text);
   return 1;
 }

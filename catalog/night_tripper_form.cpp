@@ -158,8 +158,9 @@ void ComposeTripperRecord(const SelectionEntry& e, ObjectRecord* out, char* name
   const ObjectInfoServices& services = InfoServices();
   int code = e.ListCodeValue();
   // A planet-class object of a user or object file also carries the body
-  // code: only the bodies' own catalogue names a body by its record index.
-  if (code == kListBody && (e.CatalogCode() != kCatPlanet || index < 0 || index > 9)) code = kListMemo;
+  // code: only the body itself (its catalogue, number and name) is drawn
+  // from the ephemeris.
+  if (code == kListBody && !EntryIsProgramBody(e)) code = kListMemo;
   // A named-list entry the open object file lacks keeps the entry's place.
   if (code == kListMessier || code == kListCaldwell || code == kListHerschel || code == kListBestNgc) {
     ObjectRecord probe{};
@@ -185,6 +186,7 @@ void ComposeTripperRecord(const SelectionEntry& e, ObjectRecord* out, char* name
       SetObjectInfoTarget(&rec, kListBody);
       rec.Number = index;
       rec.Catalog = kCatPlanet;
+      std::snprintf(rec.Name, sizeof rec.Name, "%s", BodyNames[index]);
       break;
     }
     case kListMessier:
@@ -264,6 +266,10 @@ void ComposeTripperRecord(const SelectionEntry& e, ObjectRecord* out, char* name
         else
           std::snprintf(name, nameSize, "%s%d", NightTripperPrefix(catalog), index);
         if (rec.Type != kStarType) *picture = ClassPicture(rec);
+        // The object information takes it as the selected object, under the
+        // name the panel shows.
+        SetObjectInfoTarget(&rec, kListUser);
+        std::snprintf(SelectedObject.name, sizeof SelectedObject.name, "%s", name);
       }
     }
   }
@@ -353,11 +359,11 @@ void ShowTripperPlace(const ObjectRecord& rec) {
     // (the Moon's parallax reaches a degree).
     altitudeAtTransit = ObjectPlaceAt(rec, CurrentYear, CurrentMonth, CurrentDay, th, tm, ts).altitude;
   } else {
-    const double lstTransit = LocalSiderealTime(CurrentYear, CurrentMonth, CurrentDay, th, tm, ts,
-                                                ObserverSite.Longitude, ObserverSite.GmtOffset);
-    altitudeAtTransit = AltitudeDeg(lstTransit, rec.Ra, rec.Dec, ObserverSite.Latitude);
+    // On the meridian, also for an object that never rises (no transit
+    // time is given for it).
+    altitudeAtTransit = AltitudeDeg(rec.Ra, rec.Ra, rec.Dec, ObserverSite.Latitude);
   }
-  std::snprintf(text, sizeof text, "%d\xb0", static_cast<int>(altitudeAtTransit + 0.5));
+  std::snprintf(text, sizeof text, "%ld\xb0", std::lround(altitudeAtTransit));
   SetField(kCtlTripTransit, text);
   if (nightTripperForm.dialog && nightTripperForm.screenH > ScaledY(240)) {
     EraseDesign(120, 273, 100, 18);
@@ -734,7 +740,7 @@ void DrawTripperRow(int16_t row, Rect* bounds, int /*selected*/) {
       services.drawStarSprite(4, e.Magnitude10() >> 4, e.ClassCode(), left + static_cast<int>(5 * DisplayScaleX),
                               top + static_cast<int>(6 * DisplayScaleY));
   } else if (services.drawObjectSymbol) {
-    services.drawObjectSymbol(e.TypeIndex(), e.ObjectNumber(), 0, left + static_cast<int>(8 * DisplayScaleX),
+    services.drawObjectSymbol(EntrySymbolType(e), e.ObjectNumber(), 0, left + static_cast<int>(8 * DisplayScaleX),
                               top + static_cast<int>(8 * DisplayScaleX));
   }
   const int x = left + static_cast<int>(18 * DisplayScaleX);

@@ -15,6 +15,7 @@
 #include "catalog/object_pictures.h"
 #include "catalog/object_tables.h"
 #include "catalog/selected_object.h"
+#include "catalog/selection_list.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"
 #include "platform/color.h"
@@ -110,6 +111,24 @@ bool StarRowText(const ObjectRecord& rec, char* text, size_t size) {
   else
     std::snprintf(text, size, "%s", number);
   return true;
+}
+
+// The page whose rows an entry's record index counts; -1 for an entry no
+// page lists by it (a user's own object, an object of the object file).
+int PageOfEntry(const SelectionEntry& e) {
+  switch (e.ListCodeValue()) {
+    case kListBody: return EntryIsProgramBody(e) ? kInfoTabPlanets : -1;
+    case kListMessier: return kInfoTabMessier;
+    case kListCaldwell: return kInfoTabCaldwell;
+    case kListHerschel: return kInfoTabHerschel;
+    case kListBestNgc: return kInfoTabBestNgc;
+    case kListComet: return kInfoTabComets;
+    case kListConstellation: return kInfoTabConstellations;
+    case kListMeteorShower: return kInfoTabMeteorShowers;
+    case kListStar: return e.CatalogCode() == kCatBrightStars ? kInfoTabBrightStars : -1;
+    case kListUserCatalog: return kInfoTabUser;
+    default: return -1;
+  }
 }
 
 }  // namespace
@@ -234,9 +253,12 @@ void LoadInfoObject() {
   EraseInfoGraphics();
 
   if (HasSelectedObject() && GetSelectionKind() != kInfoTabFinder) s.currentIndex = SelectedObject.sourceIndex;
+  // The list's current object, on its own page only: its record index
+  // counts no other page's rows.
   const SelectionListRecord& list = SelectionList;
   if (list.currentRow >= 0 && list.currentRow < list.shownCount &&
-      static_cast<size_t>(list.currentRow) < list.shownEntries.size() && list.shownEntries[list.currentRow])
+      static_cast<size_t>(list.currentRow) < list.shownEntries.size() && list.shownEntries[list.currentRow] &&
+      PageOfEntry(*list.shownEntries[list.currentRow]) == s.tab)
     s.currentIndex = list.shownEntries[list.currentRow]->RecordIndex() + 1;
 
   const int tab = s.tab;
@@ -269,6 +291,8 @@ void LoadInfoObject() {
   ObjectRecord& rec = s.infoObject;
   char name[kNameBytes] = "", second[kNameBytes] = "", text[2 * kNameBytes + 16] = "";
   int picture = 0;
+  // The page and row the picture is named by: a user line's body's or star's.
+  int pictureTab = tab, pictureIndex = i;
   bool found = true;
   switch (tab) {
     case kInfoTabBrightStars:
@@ -288,6 +312,19 @@ void LoadInfoObject() {
       if (tab == kInfoTabUser) SetRecordName(&rec, name);
       if (tab == kInfoTabComets) picture = 3996;
       if (tab == kInfoTabPlanets) picture = 4000 + i - 1;
+      if (tab == kInfoTabUser && found) {
+        // A line that is the program's body or bright star is wholly that
+        // object; any other is wholly the line's.
+        int32_t index = 0;
+        const int program = ProgramRecordOfLine(&rec, &index);
+        if (program == kListBody) picture = 4000 + index;
+        if (program == kListMemo) picture = ClassOrTypePicture(rec);
+        if (program != kListMemo) {
+          CopyText(text, sizeof text, rec.Name);
+          pictureTab = program == kListBody ? kInfoTabPlanets : kInfoTabBrightStars;
+          pictureIndex = index + 1;
+        }
+      }
       break;
     case kInfoTabCaldwell:
     case kInfoTabHerschel:
@@ -320,7 +357,7 @@ void LoadInfoObject() {
     SetButtonIcon(ActiveForm, kCtlInfoThumbnail, picture, 0, plat::Rgb(255, 255, 255));
   if (ActiveForm) ShowControl(ActiveForm, kCtlInfoThumbnail, picture > 0);
   if (ActiveForm) ShowControl(ActiveForm, kCtlInfoRating, 1);
-  const std::string pictureName = InfoPictureName(tab, i, rec);
+  const std::string pictureName = InfoPictureName(pictureTab, pictureIndex, rec);
   if (ActiveForm && !pictureName.empty() && ImageExists(pictureName.c_str(), kPictureImg))
     ShowControl(ActiveForm, kCtlInfoPicture, 1);
   s.objectValid = 1;
@@ -359,7 +396,7 @@ void DrawInfoListRow(int16_t row, Rect* bounds, int /*selected*/) {
       if (services.drawStarSprite)
         services.drawStarSprite(4, static_cast<int>(rec.Magnitude), rec.ClassCode, x + 5 * sx, y + 6 * sx);
     } else if (symbol && services.drawObjectSymbol) {
-      services.drawObjectSymbol(rec.Type, rec.Number, 0, x + 6 * sx, y + 6 * sx);
+      services.drawObjectSymbol(SymbolTypeOf(rec), rec.Number, 0, x + 6 * sx, y + 6 * sx);
     }
     nameX = x + ScaledX(15);
   } else if (rec.Type == 29) {

@@ -104,7 +104,7 @@ void DrawInfoSkyView(const ObjectRecord& rec, int s) {
 // object gets the sky view.
 bool DrawInfoPlanetView(const ObjectRecord& rec, int s, int year, int month, int day, int hour, int minute) {
   ObjectInfoStateRecord& st = ObjectInfoState;
-  if (rec.Type != 27 || (rec.Number != 5 && rec.Number != 6) || st.screenHeight <= 240 * s) return false;
+  if (!RecordIsProgramBody(rec) || (rec.Number != 5 && rec.Number != 6) || st.screenHeight <= 240 * s) return false;
   const ObjectInfoServices& services = InfoServices();
   if (rec.Number == 5) {
     const Rect field = st.starFieldRect;
@@ -211,13 +211,14 @@ void ComposeObjectInfo(const ObjectRecord& rec) {
   // 9: the symbol.
   if (form) {
     EraseDesignRect(110, 60, 12, 10, s);
-    if (rec.Type == 27) {
+    const int symbolType = SymbolTypeOf(rec);
+    if (symbolType == 27) {
       if (s != 1) DrawIconStrip(rec.Number, 0, 118 * s, 65 * s);
     } else if (services.drawObjectSymbol) {
       if (s == 1)
-        services.drawObjectSymbol(rec.Type, rec.Number, 0, 115, 63);
+        services.drawObjectSymbol(symbolType, rec.Number, 0, 115, 63);
       else
-        services.drawObjectSymbol(rec.Type, rec.Number, 0, 118 * s, 65 * s);
+        services.drawObjectSymbol(symbolType, rec.Number, 0, 118 * s, 65 * s);
     }
   }
   // 10: the magnitude.

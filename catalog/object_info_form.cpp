@@ -267,6 +267,8 @@ ObjectRecord ChartObject(int* listCode, int* type, int32_t* recordIndex) {
   } else if (HasSelectedObject()) {
     rec = SelectedObject.record;
     *listCode = ObjectTypeClass(rec.Type);
+    // A user's own object of the planet type is no body.
+    if (*listCode == kListBody && !RecordIsProgramBody(rec)) *listCode = kListMemo;
   }
   return rec;
 }
@@ -364,7 +366,7 @@ void GotoInfoObject() {
   }
   GotoPlace g{};
   if (!GotoAllowedNow(s.infoObject, &g)) return;
-  if (s.tab == kInfoTabPlanets && s.lastIndex == 1) {
+  if (RecordIsProgramBody(s.infoObject) && s.infoObject.Number == 0) {
     ShowInfo("Sorry, GoTo to Sun is disabled.", "");
     return;
   }
@@ -380,7 +382,7 @@ void ShowInfoDetails() {
     GotoForm(kFormOrbitAssistant);
     return;
   }
-  if (rec.Catalog == 45) {
+  if (RecordIsProgramBody(rec)) {
     if (rec.Number == 1) {
       GotoForm(kFormMoonAssistant);
     } else if (rec.Number >= 4 && rec.Number <= 6) {

@@ -23,12 +23,9 @@ CivilTime LocalTimeOf(double jdUT) {
 }
 
 // The Sun, the Moon and the planets: type 27 of their own catalogue,
-// numbered by BodyId (a user's object of the planet type is none of them).
-// A named record names its body: a user's line of the planet type under a
-// body's number and another name ("Mars" under 5) is its own object.
-bool IsBody(const ObjectRecord& rec) {
-  return rec.Catalog == kCatPlanet && RecordNamesItsBody(rec);
-}
+// numbered by BodyId and named by it; a user's line of the planet type under
+// a body's number and another name or none is its own object.
+bool IsBody(const ObjectRecord& rec) { return RecordIsProgramBody(rec); }
 
 // A comet or minor planet of the comet file, numbered by its record there.
 bool IsCometRecord(const ObjectRecord& rec) {

@@ -29,6 +29,11 @@ constexpr KindRow kKinds[] = {
 
 const KindRow* FindKind(const ObjectRecord* rec) {
   if (!rec) return nullptr;
+  // A user's own object under a body's or bright star's catalogue and
+  // number is of neither kind.
+  int32_t index = 0;
+  if ((rec->Catalog == kCatPlanet || rec->Catalog == kCatBrightStars) && ProgramObjectOfLine(*rec, &index) == kListMemo)
+    return nullptr;
   for (const KindRow& row : kKinds)
     if (row.catalog == rec->Catalog) return &row;
   return nullptr;

@@ -204,11 +204,6 @@ bool SameObjectName(const char* a, const char* b) {
          });
 }
 
-bool RecordNamesItsBody(const ObjectRecord& rec) {
-  if (rec.Type != 27 || rec.Number < 0 || rec.Number > 9) return false;
-  return rec.Name[0] == 0 || SameObjectName(rec.Name, BodyNames[rec.Number]);
-}
-
 int ProgramObjectOfLine(const ObjectRecord& rec, int32_t* index) {
   *index = rec.Number;
   const int n = rec.Number;
@@ -221,6 +216,34 @@ int ProgramObjectOfLine(const ObjectRecord& rec, int32_t* index) {
   }
   return kListMemo;
 }
+
+bool RecordIsProgramBody(const ObjectRecord& rec) {
+  int32_t index = 0;
+  return ProgramObjectOfLine(rec, &index) == kListBody;
+}
+
+int SymbolTypeOf(const ObjectRecord& rec) {
+  constexpr int kPlanetType = 27, kUserObjectType = 0;
+  if (rec.Type != kPlanetType || rec.Catalog == kCatNone || RecordIsProgramBody(rec)) return rec.Type;
+  return kUserObjectType;
+}
+
+namespace {
+// What the line rule reads of an entry: its catalogue code, number (a
+// body's entry holds its body in the record index), type and name.
+ObjectRecord LineRecordOfEntry(const SelectionEntry& e) {
+  ObjectRecord rec{};
+  rec.Catalog = static_cast<uint32_t>(e.CatalogCode());
+  rec.Number = e.ListCodeValue() == kListBody ? e.RecordIndex() : e.ObjectNumber();
+  rec.Type = e.TypeIndex();
+  std::snprintf(rec.Name, sizeof rec.Name, "%.14s", e.Name());
+  return rec;
+}
+}  // namespace
+
+bool EntryIsProgramBody(const SelectionEntry& e) { return RecordIsProgramBody(LineRecordOfEntry(e)); }
+
+int EntrySymbolType(const SelectionEntry& e) { return SymbolTypeOf(LineRecordOfEntry(e)); }
 
 int UserObjectListCode(const ObjectRecord& rec, int32_t row, int32_t* index) {
   const int listCode = ObjectTypeClass(rec.Type);
@@ -306,11 +329,28 @@ bool SamePlace(float ra1, float dec1, float ra2, float dec2) {
 }
 }  // namespace
 
+namespace {
+constexpr int kPlanetTypeIndex = 27;
+}  // namespace
+
 bool EntryStandsFor(const SelectionEntry& entry, int32_t number, int catalog, const char* name, float raHours,
                     float decDegrees) {
   if (entry.ObjectNumber() != number || entry.CatalogCode() != catalog) return false;
   if (catalog == kCatNone) return entry.Ra() == raHours && entry.Dec() == decDegrees;
-  if (entry.ListCodeValue() == kListBody || TypeIsOfDate(entry.TypeIndex())) return true;
+  // A user's own object of the planet type under a body's number is not
+  // that body: the name tells them apart.
+  if (catalog == kCatPlanet && entry.TypeIndex() == kPlanetTypeIndex) {
+    ObjectRecord other{};
+    other.Catalog = kCatPlanet;
+    other.Number = number;
+    other.Type = kPlanetTypeIndex;
+    std::snprintf(other.Name, sizeof other.Name, "%.14s", name ? name : "");
+    const bool body = RecordIsProgramBody(other);
+    if (body != EntryIsProgramBody(entry)) return false;
+    if (body) return true;
+  } else if (entry.ListCodeValue() == kListBody || TypeIsOfDate(entry.TypeIndex())) {
+    return true;
+  }
   if (name && name[0] && std::strncmp(entry.Name(), name, kEntryNameMax) == 0) return true;
   return SamePlace(entry.Ra(), entry.Dec(), raHours, decDegrees);
 }

@@ -136,19 +136,30 @@ int ObjectTypeClass(int typeIndex);
 // entry keeps), letters of any case, blanks around them aside; each read up
 // to 20 bytes (a record's name) or its end.
 bool SameObjectName(const char* a, const char* b);
-// Whether a record of the planet type under a body's number (0 Sun to 9
-// Pluto) is that body: it has no name, or the body's. A user's object of
-// the planet type under a body's number and another name ("Mars" under 5)
-// is its own, with its own place.
-bool RecordNamesItsBody(const ObjectRecord& rec);
-// Whether a user-object line (of the user catalogue or a memo) is the
-// program's own body or bright star: a line of their catalogues (the blank
-// prefix, a planet's or a star's type) whose number names the body or star
-// its name names (ASCII case and blanks around it aside, the first 14
-// characters as an entry keeps them). kListBody or kListStar for such a
-// line; kListMemo for any other, which is its own object with its own name,
-// place and magnitude. *index is the line's number either way.
+// The one rule that tells whether a user-object line (of the user catalogue
+// or a memo), or any record of the planet or a star type, is the program's
+// own body or bright star: a record of their catalogues (the blank prefix, a
+// planet's or a star's type) whose number names the body (0 Sun to 9 Pluto)
+// or bright star (its row, from 0) its name names (ASCII case and blanks
+// around it aside, the first 14 characters as an entry keeps them).
+// kListBody or kListStar for such a record, which is then wholly that body
+// or star (its place, magnitude, constellation and symbol); kListMemo for
+// any other, which is its own object with its own name, place and magnitude
+// ("Mars" under 5, a line under a body's number with no name). The
+// program's own records of a body carry its name. *index is the record's
+// number either way.
 int ProgramObjectOfLine(const ObjectRecord& rec, int32_t* index);
+// Whether ProgramObjectOfLine takes the record for the program's body.
+bool RecordIsProgramBody(const ObjectRecord& rec);
+// The type whose symbol stands for an object: the record's, except that a
+// record of the planet type that is no body (a user's own object, of any
+// catalogue but none) takes a user object's symbol (type 0) rather than the
+// disc of the body its number names.
+int SymbolTypeOf(const ObjectRecord& rec);
+// The same two for a list entry, by its catalogue code, number, type and
+// name.
+bool EntryIsProgramBody(const SelectionEntry& e);
+int EntrySymbolType(const SelectionEntry& e);
 // The list code a user-catalogue object is listed under, and in *index the
 // record index it reads: its type's class code and `row`, its catalogue row;
 // a line of the bodies' or the bright stars' catalogue as

@@ -140,6 +140,24 @@ UserCatalogText ParseUserCatalogText(const std::string& text) {
   return out;
 }
 
+void TellNarrowedLines(std::string_view bytes, const std::string& fileName) {
+  int first = 0;
+  const int count = LinesNarrowedWithLoss(bytes, &first);
+  if (count == 0) return;
+  size_t pos = 0;
+  for (int n = 1; n < first; ++n) pos = bytes.find('\n', pos) + 1;
+  std::string_view line = bytes.substr(pos, bytes.find('\n', pos) - pos);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  std::string shown = NarrowText(line);
+  if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+  char text[128];
+  std::snprintf(text, sizeof text,
+                "%d line%s characters a name cannot keep (outside Windows-1252): they read as \"?\". The first "
+                "is line %d:",
+                count, count == 1 ? " holds" : "s hold", first);
+  ShowInfo(text, fileName + ": " + shown);
+}
+
 namespace {
 
 // What names the catalogue as read: its path, size, change time and inode;
@@ -202,6 +220,7 @@ const std::vector<ObjectRecord>& UserCatalogObjects() {
                   parsed.badLines, parsed.badLines == 1 ? "" : "s", parsed.firstBadLine);
     ShowInfo(text, std::string(name) + ": " + parsed.firstBadWhy + ".");
   }
+  TellNarrowedLines(file.data, name);
   return objects;
 }
 

@@ -30,6 +30,11 @@ struct UserCatalogText {
 // Parses the lines of a catalogue text; empty lines are skipped, lines that
 // do not parse are counted, objects beyond the maximum are dropped.
 UserCatalogText ParseUserCatalogText(const std::string& text);
+// Says once, naming the file and the first such line as it will read, that
+// lines of a UTF-8 catalogue or memo hold characters outside Windows-1252
+// (the program's names are kept in it): they read as '?'. Nothing for a text
+// that keeps every character.
+void TellNarrowedLines(std::string_view bytes, const std::string& fileName);
 
 // The objects of the current user catalogue (read at the first call; a
 // missing file gives none, silently). Lines that do not read are skipped and

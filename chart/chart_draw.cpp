@@ -234,15 +234,16 @@ void DrawListObjects(float lst, int wrap) {
       else if (x > f.right) x += wrap;
     }
     if (x < f.left || x > f.right) continue;
+    const int symbolType = EntrySymbolType(e);
     if (type == 30) {
       if (e.CatalogCode() != 54)
         DrawStarSprite(target, f.zoom, e.Magnitude10() / 10, e.ClassCode(), x, y);
     } else {
-      DrawObjectSymbol(type, e.RecordIndex(), density, x, y);
+      DrawObjectSymbol(symbolType, e.RecordIndex(), density, x, y);
     }
     if (f.zoom < 8) continue;
     const float factor = GetZoomSizeFactor(f.zoom) * static_cast<float>(static_cast<int>(DisplayScaleX));
-    if (type == 27) {
+    if (symbolType == 27) {
       const double rr = e.Size1() * static_cast<double>(factor);
       if (!(rr >= 0) || rr > MaxDrawnRadius()) continue;
       const int r = static_cast<int>(rr);
@@ -534,7 +535,7 @@ void DrawSkyChart() {
   if (onRow && ChartCentredEntry >= 0) {
     const SelectionEntry& e = SelectionList.entries[static_cast<size_t>(ChartCentredEntry)];
     if (e.TypeIndex() != 27 && e.Magnitude10() > f.objectLimitTenths)
-      DrawObjectSymbol(ChartTarget.Type, ChartTarget.Number, density, f.targetX, f.targetY);
+      DrawObjectSymbol(SymbolTypeOf(ChartTarget), ChartTarget.Number, density, f.targetX, f.targetY);
     const int previousFont = GetCurrentFont();
     if (density != 1) {
       static constexpr int kSlot[3] = {4, 0, 1};

@@ -138,7 +138,7 @@ void SyncCoordinates(const ObjectRecord* target) {
 
 void GotoObject(ObjectRecord* target) {
   if (!target) return;
-  if (target->Type == 27 && target->Number == 0) {
+  if (RecordIsProgramBody(*target) && target->Number == 0) {
     ShowInfo("Sorry, GoTo to Sun is disabled.", "");
     return;
   }

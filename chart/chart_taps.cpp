@@ -500,7 +500,9 @@ void ShowChartObjectInfo() {
   const int index = ChosenEntry();
   if (index >= 0) {
     const SelectionEntry& entry = l.entries[static_cast<size_t>(index)];
-    const int code = entry.ListCodeValue();
+    int code = entry.ListCodeValue();
+    // A planet-class object that is no body (a user's own) is shown as itself.
+    if (code == kListBody && !EntryIsProgramBody(entry)) code = kListMemo;
     switch (code) {
       case 1: case 2: case 3: case 7: case 9: case 11: case 12: case 13: case 14: case 15:
         t.Number = entry.RecordIndex() + 1;
@@ -509,7 +511,10 @@ void ShowChartObjectInfo() {
       default: {
         t.Number = entry.ObjectNumber();
         const int cat = entry.CatalogCode();
-        if (cat != 63 && cat != 0 && cat != 41 && t.Catalog < kCatalogCodes)
+        // A user's own object under a body's or star's number goes by its
+        // own name.
+        const bool ownLine = (cat == kCatPlanet || cat == kCatBrightStars) && entry.Name()[0];
+        if (cat != 63 && cat != 0 && cat != 41 && !ownLine && t.Catalog < kCatalogCodes)
           std::snprintf(t.Name, sizeof t.Name, "%.12s%d", CatalogCodeTable[t.Catalog].Prefix, t.Number);
         else
           std::snprintf(t.Name, sizeof t.Name, "%.19s", entry.Name());

@@ -313,7 +313,7 @@ void CompassChartPaint() {
 
   // Bodies: 0 the Sun, 1 the Moon, 2 the object.
   double ra[3] = {}, dec[3] = {};
-  int type[3] = {kPlanetTypeIndex, kPlanetTypeIndex, o.type};
+  int type[3] = {kPlanetTypeIndex, kPlanetTypeIndex, SymbolTypeOf(o.record)};
   int number[3] = {0, 1, o.recordIndex};
   QuickSunPosition(&ra[0], &dec[0], CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute,
                    CurrentSecond);
@@ -627,7 +627,7 @@ void DrawCompassListRow(int16_t row, Rect* bounds, int /*selected*/) {
   if (e->TypeIndex() == kStarTypeIndex) {
     DrawStarSprite(GetDrawTarget(), 2, (e->Magnitude10() / 10) >> 4, e->ClassCode(), x + CompassChartSx(6), y + CompassChartSy(6));
   } else {
-    Symbol(e->TypeIndex(), e->ObjectNumber(), x + CompassChartSx(8), y + CompassChartSy(7));
+    Symbol(EntrySymbolType(*e), e->ObjectNumber(), x + CompassChartSx(8), y + CompassChartSy(7));
   }
   if (e->CatalogCode() == kHrCatalog) {
     BrightStarName(e->ObjectNumber(), x + CompassChartSx(18), y, 0);

@@ -119,6 +119,23 @@ std::string NarrowFileText(std::string_view bytes) {
   return plat::IsUtf8(bytes) ? NarrowText(bytes) : std::string(bytes);
 }
 
+int LinesNarrowedWithLoss(std::string_view bytes, int* first) {
+  *first = 0;
+  if (!plat::IsUtf8(bytes)) return 0;
+  int count = 0, number = 0;
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    size_t end = bytes.find('\n', pos);
+    if (end == std::string_view::npos) end = bytes.size();
+    ++number;
+    bool lost = false;
+    for (char32_t c : plat::Utf8ToU32(bytes.substr(pos, end - pos))) lost = lost || Cp1252Byte(c) < 0;
+    if (lost && count++ == 0) *first = number;
+    pos = end + 1;
+  }
+  return count;
+}
+
 plat::Color SchemeBackground() { return GetBackColor(); }
 plat::Color SchemeForeground() { return GetForeColor(); }
 plat::Color SchemeSelection() { return GetSelectColor(); }

@@ -50,6 +50,11 @@ std::u32string ToDrawText(std::string_view narrow);
 // for the user's other programs) decoded, an older Windows-1252 one taken as
 // it is.
 std::string NarrowFileText(std::string_view bytes);
+// The lines (from 1, split at line feeds) of a file's text that NarrowFileText
+// cannot keep whole: UTF-8 lines holding a character Windows-1252 lacks
+// (Greek, CJK), which read as '?'. Their count, and in *first the first's
+// number (0 when none).
+int LinesNarrowedWithLoss(std::string_view bytes, int* first);
 
 // The colour scheme of the current night level.
 plat::Color SchemeBackground();

@@ -454,11 +454,11 @@ int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, Offscree
     if (type == 30) {
       if (e.CatalogCode() != 54) DrawStarSprite(surface, z, e.Magnitude10() / 10, e.ClassCode(), x, y);
     } else if (type >= 0 && type < 42) {
-      DrawObjectSymbol(type, e.RecordIndex(), 1, x, y);
+      DrawObjectSymbol(EntrySymbolType(e), e.RecordIndex(), 1, x, y);
     }
     if (z > 7) {
       const float s = GetZoomSizeFactor(z) * std::floor(static_cast<float>(DisplayScaleX));
-      if (type == 27) {
+      if (type == 27 && EntrySymbolType(e) == 27) {
         const float r = std::min<float>(e.Size1() * s, static_cast<float>(MaxDrawnRadius()));
         const int ri = static_cast<int>(r);
         const uint32_t fore = SetForeColor(Colour(kSfHighlight));

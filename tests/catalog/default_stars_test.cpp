@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog/catalog_files.h"
+#include "catalog/selected_object.h"
 #include "catalog/selection_list.h"
 #include "resources/ids.h"
 #include "compute/fixed_trig.h"
@@ -149,7 +150,9 @@ TEST_F(DefaultStarTest, AStarFileStarReadsTheDefaultStarsMagnitude) {
 // A user-object line of the blank prefix is the program's bright star or
 // body only when its number names the star or body its name names (bright
 // stars 0 Canopus, 1 Rigel, 2 Sirius; body 4 Mars, 5 Jupiter); any other is
-// its own object, its number kept as the record index.
+// its own object, its number kept as the record index: also a line with no
+// name under a body's number. The place, the rise and set, the symbol and
+// the object information's kind all ask the same rule.
 TEST_F(DefaultStarTest, ALineIsTheStarOrBodyItsNumberAndNameBothName) {
   constexpr int kStar = 30, kPlanet = 27, kGalaxy = 16;
   const struct {
@@ -171,6 +174,12 @@ TEST_F(DefaultStarTest, ALineIsTheStarOrBodyItsNumberAndNameBothName) {
       {kCatPlanet, 5, kPlanet, "Jupiter", kListBody},
       {kCatPlanet, 5, kPlanet, "Mars", kListMemo},           // 5 names Jupiter
       {kCatPlanet, 10, kPlanet, "Mars", kListMemo},
+      {kCatPlanet, 5, kPlanet, "", kListMemo},               // no name names no body
+      {kCatPlanet, 0, kPlanet, "", kListMemo},
+      {kCatPlanet, 0, kPlanet, "SUN", kListBody},
+      {kCatUser, 5, kPlanet, "Jupiter", kListMemo},          // the user's own prefix
+      {kCatUser, 5, kPlanet, "", kListMemo},
+      {kCatBrightStars, 1, kStar, "", kListMemo},
   };
   ASSERT_EQ(LoadDefaultStars(0), 1);
   for (const auto& c : cases) {
@@ -183,6 +192,18 @@ TEST_F(DefaultStarTest, ALineIsTheStarOrBodyItsNumberAndNameBothName) {
     int32_t index = -99;
     EXPECT_EQ(ProgramObjectOfLine(rec, &index), c.listCode);
     EXPECT_EQ(index, c.number);
+    EXPECT_EQ(RecordIsProgramBody(rec), c.listCode == kListBody);
+    // A planet-type line that is no body takes a user object's symbol, not
+    // the disc its number names.
+    EXPECT_EQ(SymbolTypeOf(rec), c.type == kPlanet && c.listCode != kListBody ? 0 : c.type);
+    // The information opens a body or bright star on its page, any other
+    // line as the selected object.
+    const int tab = KindToInfoTab(&rec);
+    const int wantTab = c.listCode == kListBody   ? kInfoTabPlanets
+                        : c.listCode == kListStar ? kInfoTabBrightStars
+                        : c.catalog == kCatUser   ? kInfoTabUser
+                                                  : kInfoTabFinder;
+    EXPECT_EQ(tab, wantTab);
     // The user-objects list takes the line by the same rule.
     if (c.catalog != kCatUser) {
       int32_t row = -99;

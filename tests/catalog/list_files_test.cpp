@@ -462,6 +462,51 @@ TEST_F(ListFiles, UserCatalogPrefixesExportAsWritten) {
   ForgetUserCatalog();
 }
 
+// The program's names are Windows-1252: a UTF-8 catalogue's or memo's name
+// with characters outside it (Greek, CJK) reads as '?', and the reading says
+// so once, naming the file and the first such line as it reads; a name that
+// Windows-1252 holds ("Café") is kept, and a text that keeps every character
+// says nothing.
+TEST_F(ListFiles, ANameWindows1252CannotHoldIsSaidAtTheReading) {
+  const std::string lines = "U;21;Caf\xC3\xA9;GALXY;Sb;05:00:00;+50:00:00;9;8;4;0\n"
+                            "U;20;\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E;GALXY;Sb;"
+                            "03:00:00;+60:00:00;9;8;4;0\n"
+                            "U;22;\xCE\xA9;GALXY;Sb;04:00:00;+60:00:00;9;8;4;0\n";
+  const std::string said1 =
+      "2 lines hold characters a name cannot keep (outside Windows-1252): they read as \"?\". The first is line 2:";
+  WriteAll(folder_.path() + std::string("/usercatalogs/garden.txt"), lines);
+  std::snprintf(Preferences.UserCatalogName, sizeof Preferences.UserCatalogName, "garden.txt");
+  ForgetUserCatalog();
+  ASSERT_EQ(UserCatalogObjects().size(), 3u);
+  EXPECT_STREQ(UserCatalogObjects()[0].Name, "Caf\xE9");
+  EXPECT_STREQ(UserCatalogObjects()[1].Name, "????? ???");
+  ASSERT_EQ(info_.messages().size(), 1u);
+  EXPECT_EQ(info_.messages()[0].text1, said1);
+  EXPECT_EQ(info_.messages()[0].text2.rfind("garden.txt: U;20;????? ???;GALXY;", 0), 0u) << info_.messages()[0].text2;
+  // Read again, the same file says nothing more.
+  ForgetUserCatalog();
+  ASSERT_EQ(UserCatalogObjects().size(), 3u);
+  EXPECT_EQ(info_.messages().size(), 1u);
+
+  info_.clear();
+  WriteAll(Lists() / "garden.txt", lines);
+  std::string text;
+  ASSERT_EQ(ReadMemoFile("garden.txt", &text), 1);
+  ASSERT_EQ(info_.messages().size(), 1u);
+  EXPECT_EQ(info_.messages()[0].text1, said1);
+
+  // Windows-1252 and plain texts keep every character.
+  info_.clear();
+  WriteAll(Lists() / "old.txt", "U;21;Caf\xE9;GALXY;Sb;05:00:00;+50:00:00;9;8;4;0\n");
+  ASSERT_EQ(ReadMemoFile("old.txt", &text), 1);
+  WriteAll(folder_.path() + std::string("/usercatalogs/garden.txt"), "U;21;Caf\xC3\xA9;GALXY;Sb;05:00:00;+50:00:00;9;8;4;0\n");
+  ForgetUserCatalog();
+  ASSERT_EQ(UserCatalogObjects().size(), 1u);
+  EXPECT_TRUE(info_.messages().empty());
+  Preferences.UserCatalogName[0] = '\0';
+  ForgetUserCatalog();
+}
+
 // A memo fills the list to its capacity (25 + no bright stars + 5), past
 // "Max Selected items"; the lines after it are said once.
 TEST_F(ListFiles, FullListDuringImportSaysOnce) {

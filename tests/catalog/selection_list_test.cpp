@@ -102,8 +102,8 @@ TEST_F(SelectionListTest, DuplicatesAreTheSameNumberInTheSameCatalogue) {
 }
 
 // Past catalogue and number an object is told by what the user sees: a
-// point of the sky by its place, a body by its number, any other object by
-// its name or its place (to a second of arc), so that one of another name
+// point of the sky by its place, a body (named by its number) by its number,
+// any other object by its name or its place (to a second of arc), so that one of another name
 // and another place is another object.
 TEST_F(SelectionListTest, AnEntryStandsForAnObjectOfItsNameOrItsPlace) {
   ObjectRecord alpha = SelRecord(63, 7, 16, "Alpha");
@@ -114,6 +114,11 @@ TEST_F(SelectionListTest, AnEntryStandsForAnObjectOfItsNameOrItsPlace) {
   ASSERT_EQ(Add(0, kListMemo, point), 1);
   ObjectRecord jupiter = SelRecord(45, 5, 27, "Jupiter");
   ASSERT_EQ(Add(5, kListBody, jupiter), 1);
+  // A user's own object under Jupiter's number and another name is another
+  // object than Jupiter.
+  ObjectRecord ownMars = SelRecord(45, 5, 27, "Mars");
+  ownMars.Ra = 3, ownMars.Dec = 17;
+  ASSERT_EQ(Add(5, kListMemo, ownMars), 1);
   const struct {
     int entry;
     int32_t number;
@@ -133,7 +138,13 @@ TEST_F(SelectionListTest, AnEntryStandsForAnObjectOfItsNameOrItsPlace) {
       {0, 7, 42, "Alpha", 3, 60, false},                  // another catalogue
       {1, 0, 0, "", 8, -10, true},                        // a point of the sky, where it is
       {1, 0, 0, "", 8.00001f, -10, false},                //   and a hair beside it
-      {2, 5, 45, "", 11.5f, 4, true},                     // a body, wherever it is now
+      {2, 5, 45, "Jupiter", 11.5f, 4, true},              // a body, wherever it is now
+      {2, 5, 45, "jupiter ", 3, 17, true},
+      {2, 5, 45, "", 11.5f, 4, false},                    // a line with no name is no body
+      {2, 5, 45, "Mars", 3, 17, false},                   // nor one naming another
+      {3, 5, 45, "Mars", 3, 17, true},                    // the own object, by its name
+      {3, 5, 45, "", 3, 17, true},                        //   or its place
+      {3, 5, 45, "Jupiter", 3, 17, false},                // the body is not it
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EntryStandsFor(At(c.entry), c.number, c.catalog, c.name, c.ra, c.dec), c.stands)
@@ -143,7 +154,7 @@ TEST_F(SelectionListTest, AnEntryStandsForAnObjectOfItsNameOrItsPlace) {
   beta.Ra = 5, beta.Dec = 50;
   EXPECT_EQ(FindSelectionEntry(SelectionList.entries.data(), beta), -1);
   EXPECT_EQ(Add(7, kListMemo, beta), 1);
-  EXPECT_EQ(FindSelectionEntry(SelectionList.entries.data(), beta), 3);
+  EXPECT_EQ(FindSelectionEntry(SelectionList.entries.data(), beta), 4);
   EXPECT_EQ(Add(7, kListMemo, alpha), 0);
 }
 

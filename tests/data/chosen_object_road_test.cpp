@@ -27,6 +27,7 @@
 #include "catalog/default_stars.h"
 #include "catalog/list_manager_form.h"
 #include "catalog/object_info_state.h"
+#include "catalog/selected_object.h"
 #include "catalog/selection_list.h"
 #include "skyview/chart_state.h"
 #include "skyview/chart_view.h"
@@ -821,6 +822,195 @@ TEST_F(ChosenObjectRoad, AUserLineUnderAnotherBodysNumberIsItsOwnObjectOnTheChar
       double ra = 0, dec = 0;
       ASSERT_TRUE(LastGotoPlace(mount_.received().substr(before), &ra, &dec)) << "no goto was sent";
       EXPECT_LT(Separation(ra, dec, kLineRa, kLineDec), 0.5) << ra << " " << dec;
+    }
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// Each line of a user catalogue is one object on every road: the line's own
+// (its place, magnitude and constellation) or wholly the program's body or
+// bright star, when its number names what its name names. Lines: one with no
+// name under Jupiter's number at 3 h +17 degrees (Aries), "Mars" under
+// Jupiter's number at 4 h +50 (Perseus), "Mars" under Mars's own number at a
+// place of the user's (Mars: PyEphem's place, tests/data/data/
+// user_line_bodies.csv, in Leo), "Achernar" under Achernar's own row at a
+// place of the user's (Achernar: the Bright Star Catalogue's place, V 0.46,
+// in Eridanus, never up at the start-up site). Followed from the user-objects
+// list to the chart's target, the object information opened from the chart,
+// the goto, tonight's list's panel with its altitude at transit, the object
+// information opened from there by Tools, and the object information's own
+// "User Catalog" page, which draws Jupiter's moons only for Jupiter. Both
+// sizes.
+TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEveryRoad) {
+  std::map<std::string, std::pair<double, double>> bodies;
+  {
+    std::ifstream in(std::string(ORV_TEST_DATA) + "/user_line_bodies.csv");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      const size_t a = line.find(','), b = line.find(',', a + 1);
+      bodies[line.substr(0, a)] = {std::stod(line.substr(a + 1, b - a - 1)), std::stod(line.substr(b + 1))};
+    }
+  }
+  ASSERT_EQ(bodies.size(), 2u);
+  constexpr Reference kAchernar{"Achernar", 1.0 + 37.0 / 60 + 42.85 / 3600, -(57.0 + 14.0 / 60 + 12.3 / 3600),
+                                "HR472"};
+  enum class Is { kOwn, kBody, kStar };
+  struct Line {
+    const char* text;
+    const char* name;     // as the list names its entry
+    const char* shown;    // as the object information names it
+    int listCode;
+    Is is;
+    double ra, dec;       // the place every road must give (J2000 for the star)
+    const char* constellation;
+    double magnitude, magnitudeWithin;
+    bool up;              // above the horizon at the road's moment
+  };
+  const Line lines[] = {
+      {"      ;5;;PLANET; ;03:00:00;+17:00:00;9.2;0;0;0", "", "5", kListMemo, Is::kOwn, 3.0, 17.0, "Ari", 9.2, 0.01,
+       true},
+      {"      ;5;Mars;PLANET; ;04:00:00;+50:00:00;9.1;0;0;0", "Mars", "Mars", kListMemo, Is::kOwn, 4.0, 50.0, "Per",
+       9.1, 0.01, true},
+      {"      ;4;Mars;PLANET; ;03:00:00;+60:00:00;9.0;0;0;0", "Mars", "Mars", kListBody, Is::kBody,
+       bodies["Mars"].first, bodies["Mars"].second, "Leo", -0.5, 1.5, false},
+      {"      ;1;Achernar;1STAR; ;18:36:56;+38:47:01;7.7;0;0;0", "Achernar", "Achernar", kListStar, Is::kStar,
+       kAchernar.ra, kAchernar.dec, "Eri", 0.46, 0.1, false},
+  };
+  // The place a road of date gives for a line, and how close it must be.
+  const auto placeOfDate = [&](const Line& l) {
+    return l.is == Is::kStar ? OfDate(kAchernar, 2026) : Reference{l.name, l.ra, l.dec};
+  };
+  const auto within = [](const Line& l) { return l.is == Is::kOwn ? 0.01 : 0.1; };
+  const auto magnitudeOf = [](const std::string& text) { return std::stod(text); };
+  // The information's name up to a comma ("M13, NGC6205"), the blank
+  // prefix of the bodies' catalogue left out.
+  const auto infoName = [] {
+    std::string name = ObjectInfoState.name;
+    name = name.substr(0, name.find(','));
+    return name.substr(std::min(name.find_first_not_of(' '), name.size()));
+  };
+  for (const Size& size : {k240, k480}) {
+    SCOPED_TRACE(size.name);
+    ResetProgramState();
+    fs::remove_all(home_);
+    fs::create_directories(home_ / "usercatalogs");
+    {
+      std::ofstream out(home_ / "usercatalogs" / "orvinelle_user_catalog.pdb", std::ios::binary);
+      for (const Line& l : lines) out << l.text << "\n";
+    }
+    StartRoad(size, {2026, 12, 15, 21, 30, 0}, false);
+    if (IsSkipped()) return;
+    ASSERT_FALSE(HasFatalFailure());
+    BrightStarRecord row1{};
+    ASSERT_TRUE(GetBrightStarRecord(1, &row1));
+    ASSERT_EQ(std::string(row1.Name, strnlen(row1.Name, sizeof row1.Name)), "Achernar");
+    ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuUserObjects); });
+    ASSERT_EQ(SelectionList.shownCount, 4);
+    int rows[4] = {-1, -1, -1, -1};
+    for (int r = 0; r < SelectionList.shownCount; ++r) {
+      const SelectionEntry& e = *SelectionList.shownEntries[size_t(r)];
+      for (size_t k = 0; k < 4; ++k)
+        if (std::string(e.Name()) == lines[k].name && int(e.ListCodeValue()) == lines[k].listCode) rows[k] = r;
+    }
+    for (size_t k = 0; k < 4; ++k) ASSERT_GE(rows[k], 0) << lines[k].text;
+
+    for (size_t k = 0; k < 4; ++k) {
+      const Line& l = lines[k];
+      SCOPED_TRACE(std::string("chart: ") + l.text);
+      ASSERT_TRUE(ChooseInPopup(kCtlChartObjects, kCtlChartObjectList, rows[k], true));
+      // The chart holds a star's catalogue place, a body's or a line's place
+      // of date.
+      const Reference target = l.is == Is::kStar ? kAchernar : placeOfDate(l);
+      EXPECT_LT(Separation(ChartTarget.Ra, ChartTarget.Dec, target.ra, target.dec), within(l))
+          << ChartTarget.Ra << " " << ChartTarget.Dec;
+      {
+        SCOPED_TRACE("object information from the chart");
+        ToForm(kFormObjectInfo, [&] { Tap(kCtlChartInfo); });
+        const Reference now = placeOfDate(l);
+        EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlInfoRa)), SexagesimalFieldValue(Text(kCtlInfoDec)),
+                             now.ra, now.dec),
+                  within(l))
+            << Text(kCtlInfoRa) << " " << Text(kCtlInfoDec);
+        EXPECT_EQ(infoName(), l.shown);
+        EXPECT_NEAR(magnitudeOf(Text(kCtlInfoMagnitude)), l.magnitude, l.magnitudeWithin + 0.05);
+        EXPECT_EQ(Text(kCtlInfoConstellation), l.constellation);
+        ToForm(kFormSkyChart, [&] { Tap(kCtlInfoBack); });
+      }
+      {
+        SCOPED_TRACE("goto");
+        const size_t before = mount_.received().size();
+        info_->clear();
+        ASSERT_TRUE(ChooseInPopup(kCtlChartScope, kCtlChartScopeList, 2));
+        bool refused = false;
+        for (const auto& m : info_->messages()) refused |= m.text1 == "This object is below the horizon";
+        EXPECT_EQ(refused, !l.up);
+        if (l.up) {
+          double ra = 0, dec = 0;
+          ASSERT_TRUE(SentSince(before, &ra, &dec)) << "no goto was sent";
+          EXPECT_LT(Separation(ra, dec, l.ra, l.dec), 0.2) << ra << " " << dec;
+          CloseScopeControl();
+        } else {
+          Settle();
+          ASSERT_TRUE(mount_.WaitIdle());
+          EXPECT_EQ(mount_.received().substr(before).find(":Sr"), std::string::npos) << "a goto was sent";
+        }
+      }
+    }
+
+    ToForm(kFormMainMenu, [&] { Tap(kCtlChartBack); });
+    ToForm(kFormNightTripper, [&] { Press(kCtlMainMenuTonight); });
+    for (size_t k = 0; k < 4; ++k) {
+      const Line& l = lines[k];
+      SCOPED_TRACE(std::string("tonight's list: ") + l.text);
+      TapRow(kCtlTripList, rows[k]);
+      ASSERT_EQ(GetListSelection(kCtlTripList), rows[k]);
+      const Reference now = placeOfDate(l);
+      EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlTripRa)), SexagesimalFieldValue(Text(kCtlTripDec)), now.ra,
+                           now.dec),
+                within(l))
+          << Text(kCtlTripRa) << " " << Text(kCtlTripDec);
+      EXPECT_NEAR(magnitudeOf(Text(kCtlTripMag)), l.magnitude, l.magnitudeWithin + 0.05);
+      EXPECT_EQ(Text(kCtlTripConstellation), l.constellation);
+      // The altitude at transit, 90 - |48.1 - Dec| degrees (below the
+      // horizon for Achernar).
+      const double transit = std::stod(Text(kCtlTripTransit));
+      EXPECT_NEAR(transit, 90.0 - std::fabs(48.1 - now.dec), l.is == Is::kBody ? 1.0 : 0.6) << Text(kCtlTripTransit);
+      {
+        // Tools -> ObjectInfo opens on the row's object.
+        SCOPED_TRACE("object information by Tools");
+        ToForm(kFormObjectInfo, [&] { Command(kCmdObjectInfo); });
+        EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlInfoRa)), SexagesimalFieldValue(Text(kCtlInfoDec)),
+                             now.ra, now.dec),
+                  within(l))
+            << Text(kCtlInfoRa) << " " << Text(kCtlInfoDec) << " " << ObjectInfoState.name;
+        EXPECT_EQ(infoName(), l.shown);
+        EXPECT_NEAR(magnitudeOf(Text(kCtlInfoMagnitude)), l.magnitude, l.magnitudeWithin + 0.05);
+        EXPECT_EQ(Text(kCtlInfoConstellation), l.constellation);
+        ToForm(kFormNightTripper, [&] { Tap(kCtlInfoBack); });
+      }
+    }
+
+    {
+      SCOPED_TRACE("the object information's User Catalog page");
+      ToForm(kFormObjectInfo, [&] { Command(kCmdObjectInfo); });
+      ASSERT_TRUE(ChooseInPopup(kCtlInfoTab, kCtlInfoTabList, kInfoTabUser));
+      for (size_t k = 0; k < 4; ++k) {
+        const Line& l = lines[k];
+        SCOPED_TRACE(l.text);
+        DrawnTexts drawn;
+        ASSERT_TRUE(ChooseInPopup(kCtlInfoObject, kCtlInfoObjectList, int(k)));
+        const Reference now = placeOfDate(l);
+        EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlInfoRa)), SexagesimalFieldValue(Text(kCtlInfoDec)),
+                             now.ra, now.dec),
+                  within(l))
+            << Text(kCtlInfoRa) << " " << Text(kCtlInfoDec);
+        EXPECT_NEAR(magnitudeOf(Text(kCtlInfoMagnitude)), l.magnitude, l.magnitudeWithin + 0.05);
+        EXPECT_EQ(Text(kCtlInfoConstellation), l.constellation);
+        bool redSpot = false;
+        for (const plat::TextDraw& t : drawn.draws()) redSpot |= plat::U32ToUtf8(t.text).find("Red Spot") != std::string::npos;
+        EXPECT_FALSE(redSpot) << "Jupiter's Red Spot drawn for a line that is not Jupiter";
+      }
     }
     EXPECT_EQ(Quit(), 0);
   }
