@@ -570,7 +570,12 @@ int ImportListText(std::string_view memo, std::string_view source) {
     } else {
       // A body or bright star as the user-objects list takes the line.
       int32_t index = 0;
+      const ObjectRecord line = rec;
       const int program = ProgramRecordOfLine(&rec, &index);
+      // A body's entry keeps the place its line was written with, the
+      // list's moment's (every road places a body anew): a list comes back
+      // from its memo as it left.
+      if (program == kListBody) rec.Ra = line.Ra, rec.Dec = line.Dec;
       if (program != kListMemo) listCode = program, recordIndex = index;
     }
     if (SelectionList.shownCount >= SelectionFillLimit) {

@@ -266,10 +266,14 @@ void ComposeTripperRecord(const SelectionEntry& e, ObjectRecord* out, char* name
         else
           std::snprintf(name, nameSize, "%s%d", NightTripperPrefix(catalog), index);
         if (rec.Type != kStarType) *picture = ClassPicture(rec);
-        // The object information takes it as the selected object, under the
-        // name the panel shows.
-        SetObjectInfoTarget(&rec, kListUser);
-        std::snprintf(SelectedObject.name, sizeof SelectedObject.name, "%s", name);
+        // A user's own object (a line of the user catalogue or a memo): the
+        // object information shows it, under the name the panel shows and
+        // the number its line gives.
+        if (e.ListCodeValue() == kListMemo || catalog == kCatUser) {
+          ObjectRecord target = rec;
+          target.Number = e.ObjectNumber();
+          SetObjectInfoOwnTarget(&target, name);
+        }
       }
     }
   }

@@ -181,9 +181,22 @@ int InfoTabOfListCode(int listCode, const ObjectRecord& rec) {
   }
 }
 
+void SetObjectInfoOwnTarget(const ObjectRecord* rec, const char* name) {
+  if (!rec) return;
+  ObjectInfoStateRecord& s = ObjectInfoState;
+  ClearSelectedObject();
+  s.infoObject = *rec;
+  s.tab = kInfoTabFinder;
+  s.currentIndex = s.lastIndex = -1;
+  s.objectValid = 1;
+  s.ownObject = 1;
+  CopyText(s.name, sizeof s.name, name);
+}
+
 void SetObjectInfoTarget(const ObjectRecord* rec, int listCode) {
   if (!rec) return;
   ObjectInfoStateRecord& s = ObjectInfoState;
+  s.ownObject = 0;
   ClearSelectedObject();
   s.infoObject = *rec;
   s.currentIndex = s.lastIndex = rec->Number;
@@ -270,7 +283,10 @@ void LoadInfoObject() {
       valid = true;
     }
   } else if (tab == kInfoTabFinder) {
-    if (HasSelectedObject()) {
+    if (HasSelectedObject()) s.ownObject = 0;
+    if (s.ownObject) {
+      valid = true;  // the list's own object, as it was handed
+    } else if (HasSelectedObject()) {
       s.infoObject = SelectedObject.record;
       valid = true;
       if (GetSelectionKind() == kInfoTabMessier) {
@@ -341,7 +357,10 @@ void LoadInfoObject() {
       break;
     }
     default:
-      if (!StarRowText(rec, text, sizeof text)) GetSelectedName(text, sizeof text);
+      if (s.ownObject)
+        std::snprintf(text, sizeof text, "%.*s", static_cast<int>(sizeof s.name - 1), s.name);
+      else if (!StarRowText(rec, text, sizeof text))
+        GetSelectedName(text, sizeof text);
       picture = ClassOrTypePicture(rec);
       break;
   }

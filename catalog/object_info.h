@@ -21,6 +21,9 @@ int InfoTabOfListCode(int listCode, const ObjectRecord& rec);
 
 // Another form hands an object over; the caller then opens form 112.
 void SetObjectInfoTarget(const ObjectRecord* rec, int listCode);
+// A list's object that no page lists (a user's own line) handed over as it
+// is, under the name its list shows; no selected object is left behind.
+void SetObjectInfoOwnTarget(const ObjectRecord* rec, const char* name);
 
 // The date rule of the form: the device clock when the time update is
 // automatic; when manual and no date is set, the list's criteria date (a list

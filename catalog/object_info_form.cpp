@@ -298,6 +298,7 @@ void SetInfoTab(int tab) {
       MakeListRowVisible(list, 0);
   }
   if (tab != s.tab) {
+    s.ownObject = 0;
     s.lastIndex = s.currentIndex = 0;
     s.name[0] = '\0';
     s.tab = tab;
@@ -366,7 +367,7 @@ void GotoInfoObject() {
   }
   GotoPlace g{};
   if (!GotoAllowedNow(s.infoObject, &g)) return;
-  if (RecordIsProgramBody(s.infoObject) && s.infoObject.Number == 0) {
+  if ((s.tab == kInfoTabPlanets && s.lastIndex == 1) || (RecordIsProgramBody(s.infoObject) && s.infoObject.Number == 0)) {
     ShowInfo("Sorry, GoTo to Sun is disabled.", "");
     return;
   }

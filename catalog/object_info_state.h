@@ -17,6 +17,7 @@ struct ObjectInfoStateRecord {
   int32_t currentIndex = 0;   // 1-based within the tab; 0 or -1 none
   int32_t lastIndex = 0;      // of the last composed object; -1 none
   uint8_t objectValid = 0;    // 1 while infoObject holds a composed object
+  uint8_t ownObject = 0;      // 1 while infoObject is a list's object no page lists (a user's own line)
   char name[20] = "";         // as the object popup shows it
   char secondName[64] = "";
   double rise = 0, transit = 0, set = 0;  // local hours of the last composition

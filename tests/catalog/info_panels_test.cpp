@@ -159,6 +159,11 @@ TEST(InfoPanels, RiseTransitSetAgainstPyEphem) {
     rec.Number = c.number;
     rec.Ra = c.ra;
     rec.Dec = c.dec;
+    // The Sun's record is its catalogue's and names it.
+    if (c.type == 27) {
+      rec.Catalog = kCatPlanet;
+      std::snprintf(rec.Name, sizeof rec.Name, "%s", c.name);
+    }
     Preferences.Horizon = c.horizonRow;
     const InfoRiseSetTimes t = InfoRiseSet(rec, 2026, 3, 10);
     const double minute = 1.0 / 60;

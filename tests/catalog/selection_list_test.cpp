@@ -369,14 +369,20 @@ TEST_F(SelectionListTest, SelectedObjectNameRules) {
   EXPECT_STREQ(named.Name, "A name far longer t");
 }
 
+// The bodies' and the bright stars' catalogues hold a body or star only under
+// its number and name: a user's own line there (no name; no bright-star
+// catalogue open to name row 0) is of no page.
 TEST(SelectedObjectKinds, TabAndListCodeByCatalogue) {
-  const struct { uint32_t catalog; int tab, listCode; } cases[] = {
+  const struct { uint32_t catalog; int tab, listCode; const char* name = ""; int type = 0; } cases[] = {
       {9, 1, 3},  {12, 2, 12}, {13, 3, 99}, {25, 4, 7},  {40, 5, 2},  {41, 6, 14},
-      {45, 7, 1}, {49, 8, 9},  {54, 0, 11}, {63, 9, 15}, {42, 10, 99}, {28, 10, 99}, {500, 10, 99},
+      {45, 7, 1, "Sun", 27}, {49, 8, 9},  {54, 10, 99, "Canopus", 30}, {63, 9, 15}, {42, 10, 99}, {28, 10, 99},
+      {500, 10, 99}, {45, 10, 99, "", 27}, {45, 10, 99, "Vulcan", 27},
   };
   for (const auto& c : cases) {
     ObjectRecord r{};
     r.Catalog = c.catalog;
+    r.Type = c.type;
+    std::snprintf(r.Name, sizeof r.Name, "%s", c.name);
     EXPECT_EQ(KindToInfoTab(&r), c.tab) << c.catalog;
     EXPECT_EQ(KindToListCode(&r), c.listCode) << c.catalog;
   }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "assistants/planet_assistant_views.h"
+#include "catalog/object_tables.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_draw.h"
 #include "platform/core/clock.h"
@@ -276,6 +277,7 @@ TEST_F(ChartBodiesOfDate, ListBodiesStandWhereTheChartsMomentPutsThem) {
       SelectionEntry& e = OneEntry(p);  // the place the list was built with
       e.SetCatalogCode(kCatPlanet);
       e.SetObjectNumber(body);
+      e.SetName(BodyNames[body]);
       double alt = 0, az = 0;
       if (mode <= 1) {
         SetChartRotation(0);

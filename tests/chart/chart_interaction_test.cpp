@@ -153,6 +153,8 @@ TEST_F(ChartInteraction, GotoSendsTheReductionByKindAndRefusesTheSun) {
     mount_.calls.clear();
     info_.clear();
     ObjectRecord t = c.target;
+    // A body's record names it, as the program's own do.
+    if (t.Catalog == kCatPlanet) std::snprintf(t.Name, sizeof t.Name, "%s", c.what);
     if (c.target.Type == 27 && c.target.Number > 0) {
       BodyPosition p{};
       ASSERT_TRUE(BodyPositionAt(&p, static_cast<BodyId>(c.target.Number),
