@@ -75,6 +75,10 @@ void DrawInfoSkyView(const ObjectRecord& rec, int s) {
   e = SelectionEntry{};
   e.SetName(rec.Name);
   e.SetObjectNumber(rec.Number);
+  // Its catalogue and number choose its symbol: a body's by its number, a
+  // user's own planet-type line a user object's.
+  e.SetCatalogCode(static_cast<int16_t>(rec.Catalog));
+  e.SetRecordIndex(static_cast<int16_t>(rec.Number));
   e.SetTypeIndex(static_cast<int16_t>(rec.Type));
   e.SetConstellation(static_cast<int16_t>(rec.Constellation));
   e.SetPosition(rec.Ra, rec.Dec);

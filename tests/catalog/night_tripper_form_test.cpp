@@ -43,6 +43,7 @@
 #include "tests/support/drawn_texts.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/reference_table.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/device_clock.h"
 
 namespace fs = std::filesystem;
@@ -1097,6 +1098,62 @@ TEST_F(NightTripperForm, Pictures) {
 }
 
 }  // namespace
+
+// A line of the planet type that is no body (its own "Mars" under Jupiter's
+// number, one with no name under Saturn's) shows a user object's symbol in
+// the list, the one an object of no type has, not the disc of the body its
+// number names; Jupiter itself keeps its disc. Both sizes, day and night.
+TEST_F(NightTripperForm, AnOwnPlanetLineShowsAUserObjectsSymbol) {
+  const struct {
+    int w, h, dpi, night;
+    const char* tag;
+  } screens[] = {{240, 320, 96, 0, "240x320_day"},
+                 {240, 320, 96, 2, "240x320_night"},
+                 {480, 640, 192, 0, "480x640_day"},
+                 {480, 640, 192, 2, "480x640_night"}};
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.tag);
+    ResetProgramState();
+    ResetObjectCatalogs((home_ / "program").string());
+    const auto line = [](uint32_t catalog, int number, int type, const char* name, float ra) {
+      ObjectRecord rec{};
+      rec.Catalog = catalog;
+      rec.Number = number;
+      rec.Type = type;
+      rec.Ra = ra;
+      rec.Dec = 40;
+      rec.Magnitude = 9;
+      std::snprintf(rec.Name, sizeof rec.Name, "%s", name);
+      return rec;
+    };
+    OpenWith(
+        [&] {
+          AddBody(5);                                                          // row 0: Jupiter
+          Add(line(kCatPlanet, 5, 27, "Mars", 3), kListMemo, 5, "Mars");      // row 1
+          Add(line(kCatPlanet, 6, 27, "", 4), kListMemo, 6);                  // row 2
+          Add(line(kCatUser, 7, 0, "Garden", 5), kListMemo, 7, "Garden");     // row 3
+          Add(line(kCatUser, 8, 0, "Chosen", 6), kListMemo, 8, "Chosen");     // row 4
+        },
+        {s.w, s.h, s.dpi}, s.night);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(Rows(), 5);
+    ChooseRow(4);  // the rows compared all stand unselected
+    const plat::WindowId list = Control(kCtlTripList);
+    const auto symbol = [&](int row) {
+      const plat::Rect r = plat::ListViewRowRect(list, row);
+      const plat::Point a = plat::ClientToScreen(list, {r.left, r.top});
+      const int width = 16 * s.w / 240;
+      return ScreenPixelsIn({a.x, a.y, a.x + width, a.y + r.height()});
+    };
+    const std::vector<plat::Pixel> user = symbol(3);
+    ASSERT_FALSE(user.empty());
+    EXPECT_TRUE(symbol(1) == user) << "the own \"Mars\" under 5";
+    EXPECT_TRUE(symbol(2) == user) << "the line with no name under 6";
+    EXPECT_FALSE(symbol(0) == user) << "Jupiter";
+    Shot(std::string("own_planet_lines_") + s.tag + ".png");
+    EXPECT_EQ(Quit(), 0);
+  }
+}
 
 // The five bright planets' rise, transit and set on 15 December 2026 in the
 // panel, at four sites (the southern one and 64 degrees north among them),

@@ -1010,6 +1010,10 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
         bool redSpot = false;
         for (const plat::TextDraw& t : drawn.draws()) redSpot |= plat::U32ToUtf8(t.text).find("Red Spot") != std::string::npos;
         EXPECT_FALSE(redSpot) << "Jupiter's Red Spot drawn for a line that is not Jupiter";
+        const fs::path shots = fs::path(ORV_BUILD_DIR) / "screenshots" / "user_lines";
+        fs::create_directories(shots);
+        EXPECT_TRUE(harness_->SaveScreenshot(
+            (shots / ("user_catalog_page_" + std::to_string(k) + "_" + size.name + ".png")).string()));
       }
     }
     EXPECT_EQ(Quit(), 0);
