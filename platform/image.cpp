@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "platform/core/files.h"
+#include "platform/core/named_file.h"
 
 #include <png.h>
 #include <turbojpeg.h>

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/core/path_text.h"
+#include "platform/core/write_steps.h"
 
 namespace plat {
 
@@ -60,7 +61,11 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
          });
 }
 
+}  // namespace
+
 std::string Why(const char* what, int err) { return std::string(what) + ": " + std::strerror(err); }
+
+namespace {
 
 // The first symbolic link on the way to path whose target is missing, and
 // that target as the link holds it; false when there is none. Each entry is
@@ -109,6 +114,8 @@ bool DanglingLinkOn(const std::string& path, std::string* link, std::string* tar
   return found;
 }
 
+}  // namespace
+
 bool WriteAll(int fd, std::string_view data, int& err) {
   size_t done = 0;
   while (done < data.size()) {
@@ -126,6 +133,8 @@ bool WriteAll(int fd, std::string_view data, int& err) {
   }
   return true;
 }
+
+namespace {
 
 // A size for a message: "700 bytes", "16 MB", "2.1 GB" (powers of 1024).
 std::string SizeText(uint64_t bytes) {
@@ -206,7 +215,8 @@ int OpenRegular(const std::string& path, ReadFailure& failure, std::string& reas
 // renamed or removed.
 constexpr std::string_view kTemporaryMark = ".orvinelle-";
 constexpr std::string_view kProbePrefix = ".orvinelle-probe.";
-constexpr size_t kRandomTail = 6;  // mkostemp's XXXXXX
+
+}  // namespace
 
 std::string TemporaryPrefix(const std::string& name) { return "." + name + std::string(kTemporaryMark); }
 
@@ -215,6 +225,8 @@ bool IsLockedFileOf(std::string_view entry, std::string_view prefix) {
          std::all_of(entry.end() - kRandomTail, entry.end(),
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
+
+namespace {
 
 // A trial's file: ".orvinelle-probe." and six letters or digits, with as
 // many '-' between as make it as long as the names a save gives (see TrialWrite).
@@ -268,9 +280,13 @@ void RemoveStaleFilesIf(const std::string& dir, Match isStale) {
   ::closedir(listing);  // closes dfd too
 }
 
+}  // namespace
+
 void RemoveStaleFiles(const std::string& dir, std::string_view prefix) {
   RemoveStaleFilesIf(dir, [prefix](std::string_view entry) { return IsLockedFileOf(entry, prefix); });
 }
+
+namespace {
 
 // A new file prefix + XXXXXX in dir, locked; -1 with errno when none can be made.
 int CreateLockedFile(const std::string& dir, std::string_view prefix, std::string& temp) {
@@ -565,12 +581,8 @@ bool FileExists(const std::string& path) {
   return as && fs::is_regular_file(as.path(), ec);
 }
 
-namespace {
-
-// Renames from (in the folder fromDir, or AT_FDCWD) to to (in toDir)
-// unless to is taken by anything; EEXIST then. A file system without the
-// kernel's no-replace rename gets a hard link and an unlink for what is no
-// folder, and a look before the rename for a folder.
+// A file system without the kernel's no-replace rename gets a hard link and
+// an unlink for what is no folder, and a look before the rename for a folder.
 int RenameNoReplaceAt(int fromDir, const std::string& from, int toDir, const std::string& to) {
   if (::renameat2(fromDir, from.c_str(), toDir, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
@@ -588,6 +600,8 @@ int RenameNoReplaceAt(int fromDir, const std::string& from, int toDir, const std
   }
   return 0;
 }
+
+namespace {
 
 int RenameNoReplace(const std::string& from, const std::string& to) {
   return RenameNoReplaceAt(AT_FDCWD, from, AT_FDCWD, to);
@@ -711,36 +725,14 @@ std::string WrittenFolderOf(const std::string& path) {
   return target.has_parent_path() ? target.parent_path().string() : std::string(".");
 }
 
-namespace {
-
-// How a write through a temporary file ended: 0, or the errno value of the
-// step that failed.
-struct TemporaryWrite {
-  int err = 0;
-  bool created = true;  // false: no temporary file could be made
-};
-
-// What a file written over a temporary one gets: permission bits, and owner
-// and group where they differ from the writer's (-1: the writer's).
-struct FileLook {
-  mode_t perms = 0600;
-  uid_t uid = static_cast<uid_t>(-1);
-  gid_t gid = static_cast<gid_t>(-1);
-};
-
-// The permission bits of a new file of mode, less the umask; its owner may
-// always read and write it.
 mode_t NewFileMode(unsigned mode) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return (static_cast<mode_t>(mode) & ~mask & 0777) | S_IRUSR | S_IWUSR;
 }
 
-// A file at path in dir: one replacing a regular file keeps its permission
-// bits exactly and its group (where the writer may give it); a new one gets
-// mode less the umask. Run as root in another user's folder, the file is
-// that user's, with the folder's group or, replacing a file of theirs, its
-// own: root's files there would lock the user out of their next run.
+// Run as root in another user's folder, root's files there would lock the
+// user out of their next run.
 FileLook LookOfFile(const std::string& path, const std::string& dir, unsigned mode) {
   FileLook look;
   struct stat old {}, folder {};
@@ -754,14 +746,8 @@ FileLook LookOfFile(const std::string& path, const std::string& dir, unsigned mo
   return look;
 }
 
-// Writes data into a new temporary file in dir beside NAME with the look
-// given, flushes it to the disk and hands it to place(temp, fd) (0 or an
-// errno value) while it is still open and locked, so that no other writer
-// takes it for a stale one. The temporary is removed when a step fails; the
-// folder is flushed once the file is in place.
-template <typename Place>
 TemporaryWrite WriteThroughTemporary(const std::string& dir, const std::string& name, std::string_view data,
-                                     const FileLook& look, Place place) {
+                                     const FileLook& look, const PlaceTemporary& place) {
   std::string temp;
   const int fd = CreateLockedFile(dir, TemporaryPrefix(name), temp);
   if (fd < 0) return {errno, false};
@@ -791,8 +777,6 @@ TemporaryWrite WriteThroughTemporary(const std::string& dir, const std::string& 
   }
   return {};
 }
-
-}  // namespace
 
 namespace {
 
@@ -955,224 +939,6 @@ bool WriteNewFile(const std::string& path, std::string_view data, bool* taken, s
   }
   if (w.err) return fail(Why("cannot write", w.err));
   return true;
-}
-
-namespace {
-
-std::string KindOf(const struct stat& st) {
-  if (S_ISLNK(st.st_mode)) return "a symbolic link";
-  if (S_ISREG(st.st_mode)) return "a file";
-  return "something that is no file";
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// Who acts on files now: the user root acts as, root, or the user who runs.
-uid_t ActingUid() { return static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))); }  // -1 changes nothing
-
-// A folder of the writer's alone made in the folder dir for a write of
-// NAME there (".NAME.orvinelle-XXXXXX", mode 0700): what is in it no other
-// user may rename or replace, whatever they may do in dir. Removed at the
-// end when it is still at its name and empty.
-class OwnFolderIn {
- public:
-  OwnFolderIn(int dir, const std::string& name, uid_t writer) : dir_(dir) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-      std::string path = PathThroughDescriptor(dir) + "/" + TemporaryPrefix(name) + std::string(kRandomTail, 'X');
-      if (!::mkdtemp(path.data())) {
-        err_ = errno;
-        return;
-      }
-      name_ = fs::path(path).filename().string();
-      // Another user may have put their folder at the name meanwhile, and
-      // another write's clean-up may take it before it is locked (see
-      // RemoveKilledWritesFolders): then another is made.
-      fd_ = ::openat(dir, name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      struct stat st {}, named {};
-      if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && st.st_uid == writer && ::fchmod(fd_, 0700) == 0 &&
-          ::flock(fd_, LOCK_EX | LOCK_NB) == 0 &&
-          ::fstatat(dir, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(st, named))
-        return;
-      err_ = fd_ < 0 ? errno : EAGAIN;
-      if (fd_ >= 0) ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~OwnFolderIn() {
-    if (fd_ < 0) return;
-    struct stat mine {}, named {};
-    if (::fstat(fd_, &mine) == 0 && ::fstatat(dir_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        SameFile(mine, named))
-      ::unlinkat(dir_, name_.c_str(), AT_REMOVEDIR);
-    ::close(fd_);
-  }
-  OwnFolderIn(const OwnFolderIn&) = delete;
-  OwnFolderIn& operator=(const OwnFolderIn&) = delete;
-  int fd() const { return fd_; }
-  int err() const { return err_; }
-
- private:
-  int dir_;
-  int fd_ = -1;
-  int err_ = 0;
-  std::string name_;
-};
-
-// Removes what writes of NAME that were killed left in the folder dir: the
-// writer's own folders made for them (".NAME.orvinelle-XXXXXX", the
-// writer's, mode 0700) that no write holds locked, with the temporary files
-// in them that nobody writes; a folder that holds anything else stays.
-void RemoveKilledWritesFolders(int dir, const std::string& name, uid_t writer) {
-  const std::string prefix = TemporaryPrefix(name);
-  std::vector<std::string> found;
-  std::error_code ec;
-  for (const fs::directory_entry& e : fs::directory_iterator(PathThroughDescriptor(dir), ec)) {
-    const std::string entry = e.path().filename().string();
-    if (IsLockedFileOf(entry, prefix)) found.push_back(entry);
-  }
-  for (const std::string& entry : found) {
-    const int fd = ::openat(dir, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat st {}, named {};
-    if (::fstat(fd, &st) == 0 && st.st_uid == writer && (st.st_mode & 0777) == 0700 &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      RemoveStaleFiles(PathThroughDescriptor(fd), prefix);
-      if (::fstatat(dir, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(st, named))
-        ::unlinkat(dir, entry.c_str(), AT_REMOVEDIR);
-    }
-    ::close(fd);
-  }
-}
-
-// How a file written in the writer's own folder took its name in a folder
-// others may write in.
-struct NameTaking {
-  enum How : uint8_t { kTaken, kHeld, kMoved, kFailed } how = kFailed;
-  // What holds the name: found there (kHeld), or put there by another user
-  // once the file had taken it (kMoved); none when nothing does.
-  std::optional<struct stat> holder;
-  int err = 0;  // kFailed
-};
-
-std::optional<struct stat> LookAt(int dir, const std::string& entry) {
-  struct stat st {};
-  if (::fstatat(dir, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
-  return st;
-}
-
-// Gives the file temp in the writer's own folder own (mine its status) the
-// name in the folder dir, where other users may add, rename and remove
-// entries: only when the name is free, or holds the writer's own regular
-// file, which is then replaced (the two exchanged, and the one that came
-// back into own, where no one else reaches it, removed once seen to be that
-// file; anything else is put back). Then the name is seen to hold the file
-// written.
-NameTaking TakeNameWhereOthersWrite(int own, const std::string& temp, int dir, const std::string& name,
-                                    const struct stat& mine, uid_t writer) {
-  auto writers = [&](const std::optional<struct stat>& st) {
-    return st && S_ISREG(st->st_mode) && st->st_uid == writer;
-  };
-  if (const std::optional<struct stat> there = LookAt(dir, name)) {
-    if (!writers(there)) return {NameTaking::kHeld, there};
-    if (::renameat2(own, temp.c_str(), dir, name.c_str(), RENAME_EXCHANGE) != 0) return {.err = errno};
-    // What was at the name when the two were exchanged.
-    const std::optional<struct stat> back = LookAt(own, temp);
-    if (!writers(back)) {
-      ::renameat2(own, temp.c_str(), dir, name.c_str(), RENAME_EXCHANGE);
-      return {NameTaking::kHeld, back};
-    }
-    ::unlinkat(own, temp.c_str(), 0);
-  } else if (errno != ENOENT) {
-    return {.err = errno};
-  } else if (const int err = RenameNoReplaceAt(own, temp, dir, name); err != 0) {
-    if (err != EEXIST) return {.err = err};
-    return {NameTaking::kHeld, LookAt(dir, name)};
-  }
-  const std::optional<struct stat> now = LookAt(dir, name);
-  if (now && SameFile(*now, mine)) return {NameTaking::kTaken};
-  return {NameTaking::kMoved, now};
-}
-
-}  // namespace
-
-bool WriteNamedFile(const std::string& path, std::string_view data, std::string* error, unsigned mode) {
-  auto fail = [&](std::string why) {
-    if (error) *error = path + ": " + why;
-    return false;
-  };
-  const fs::path named(path);
-  const std::string name = named.filename().string();
-  if (name.empty() || name == "." || name == "..") return fail("no file name");
-  const OpenedFolder folder = OpenFolderWay(named.has_parent_path() ? named.parent_path().string() : ".", false);
-  if (!folder.refused.empty()) return fail(folder.refused);
-  if (folder.fd < 0) return fail(Why("cannot create the file", folder.err));
-  const struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{folder.fd};
-  const AsOwnerOf as(folder.owner);
-  if (!as) return fail(Why("cannot act as its owner", errno));
-  struct stat dir {}, at {};
-  if (::fstat(folder.fd, &dir) != 0) return fail(Why("cannot create the file", errno));
-  const bool there = ::fstatat(folder.fd, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0;
-  int err = 0;
-  if (!OthersMayWriteIn(dir)) {
-    if (there && S_ISLNK(at.st_mode) && ::geteuid() == 0 && as.uid() == 0 && at.st_uid != 0)
-      return fail("a symbolic link of another user (uid " + std::to_string(at.st_uid) +
-                  "), which the program run as root does not follow");
-    const int fd = ::openat(folder.fd, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) return fail(Why("cannot create the file", errno));
-    bool ok = WriteAll(fd, data, err);
-    if (::close(fd) != 0 && ok) {
-      err = errno;
-      ok = false;
-    }
-    if (ok) return true;
-    if (::fstatat(folder.fd, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(at.st_mode))
-      ::unlinkat(folder.fd, name.c_str(), 0);
-    return fail(Why("cannot write", err));
-  }
-  // Others may add, rename and remove entries here (sticky: only their
-  // own): whatever is at the name may be theirs, or come there between a
-  // look and the rename, and a temporary file beside it could be replaced by
-  // theirs before it takes the name. The file is written in a folder of the
-  // writer's own made here, and taken from there.
-  char bits[16];
-  std::snprintf(bits, sizeof bits, "%o", static_cast<unsigned>(dir.st_mode & 07777));
-  const std::string where = std::string(" in a folder other users may write in (mode ") + bits + ")";
-  auto kindOf = [](const struct stat& st) { return KindOf(st) + " of uid " + std::to_string(st.st_uid); };
-  auto taken = [&](const std::optional<struct stat>& holder) {
-    if (holder && S_ISDIR(holder->st_mode)) return fail(std::strerror(EISDIR));
-    return fail("the name is taken by " + (holder ? kindOf(*holder) : std::string("another entry")) + where +
-                ": it is not replaced nor followed");
-  };
-  const uid_t writer = ActingUid();
-  RemoveKilledWritesFolders(folder.fd, name, writer);
-  if (there && !(S_ISREG(at.st_mode) && at.st_uid == writer)) return taken(at);
-  const OwnFolderIn own(folder.fd, name, writer);
-  if (own.fd() < 0) return fail(Why("cannot create a temporary file", own.err()));
-  NameTaking took;
-  const TemporaryWrite w =
-      WriteThroughTemporary(PathThroughDescriptor(own.fd()), name, data, FileLook{NewFileMode(mode)},
-                            [&](const std::string& temp, int fd) {
-                              struct stat mine {};
-                              if (::fstat(fd, &mine) != 0) return errno;
-                              took = TakeNameWhereOthersWrite(own.fd(), fs::path(temp).filename().string(),
-                                                              folder.fd, name, mine, writer);
-                              if (took.how == NameTaking::kFailed) return took.err;
-                              return took.how == NameTaking::kTaken ? 0 : EEXIST;
-                            });
-  if (!w.created) return fail(Why("cannot create a temporary file", w.err));
-  if (w.err == 0) {
-    // The rename itself reaches the disk with the folder.
-    ::fsync(folder.fd);
-    return true;
-  }
-  if (took.how == NameTaking::kHeld) return taken(took.holder);
-  if (took.how == NameTaking::kMoved)
-    return fail("another user took the file off the name once it was written" + where +
-                (took.holder ? ", and put " + kindOf(*took.holder) + " there" : std::string()));
-  return fail(Why("cannot write", w.err));
 }
 
 }  // namespace plat

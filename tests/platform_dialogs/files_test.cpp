@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/files.h"
+#include "platform/core/named_file.h"
 #include "platform/core/info.h"
 #include "platform/core/options.h"
 #include "tests/support/nobody.h"
