@@ -3,6 +3,8 @@
 #include <csignal>
 #include <cstddef>
 
+#include "platform/core/end_waits.h"
+
 namespace plat {
 
 namespace {
@@ -26,10 +28,12 @@ constinit volatile std::sig_atomic_t came = 0;
 constinit sigset_t ignoredAtStart{};
 constinit bool startLooked = false;
 
-// Async-signal-safe: a store, nothing else.
+// Async-signal-safe: stores, nothing else. Counted for the waits that an
+// end signal cuts short (a restarted system call would wait on).
 void Note(int signal) {
   pending = signal;
   came = 1;
+  CountEndSignal();
 }
 
 template <size_t N>

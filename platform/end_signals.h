@@ -7,7 +7,9 @@
 // save: a closing terminal sends two SIGHUPs, and a user may press Ctrl+C
 // twice. A second SIGQUIT (Ctrl+\) ends the program at once: the user's way
 // out of a copy that no longer answers. A signal ignored when the program
-// started (SIGHUP under nohup) stays ignored.
+// started (SIGHUP under nohup) stays ignored. Each one also ends a wait on
+// a peer that is under way (platform/core/end_waits.h): a picture written
+// into a named pipe whose reader reads no more.
 #pragma once
 
 namespace plat {

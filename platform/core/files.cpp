@@ -153,8 +153,8 @@ std::string SizeText(uint64_t bytes) {
   return text;
 }
 
-// What a path that is no regular file names, for a message: "a named pipe,
-// not a regular file".
+}  // namespace
+
 std::string NotAFileReason(mode_t mode) {
   const char* kind = S_ISDIR(mode)    ? "a folder"
                      : S_ISFIFO(mode) ? "a named pipe"
@@ -164,6 +164,8 @@ std::string NotAFileReason(mode_t mode) {
                                       : "a special file";
   return std::string(kind) + ", not a regular file";
 }
+
+namespace {
 
 // A descriptor on path, which must be a regular file: its type is looked at
 // before opening (opening a device can act on it) and again on the open file,

@@ -1,6 +1,8 @@
 #include "platform/core/named_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
@@ -15,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/end_waits.h"
 #include "platform/core/folders.h"
 #include "platform/core/write_steps.h"
 
@@ -36,7 +39,8 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 uid_t ActingUid() { return static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))); }  // -1 changes nothing
 
 // A folder of the writer's alone made in the folder dir for a write of
-// NAME there (".NAME.orvinelle-XXXXXX", mode 0700): what is in it no other
+// NAME there (".NAME.orvinelle-XXXXXX", mode 0700, set-group-ID where dir
+// is): what is in it no other
 // user may rename or replace, whatever they may do in dir. Removed at the
 // end when it is still at its name and empty.
 class OwnFolderIn {
@@ -54,7 +58,13 @@ class OwnFolderIn {
       // RemoveKilledWritesFolders): then another is made.
       fd_ = ::openat(dir, name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       struct stat st {}, named {};
-      if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && st.st_uid == writer && ::fchmod(fd_, 0700) == 0 &&
+      // Exactly the writer's (a umask may have left less), with the
+      // set-group-ID bit it took from a folder dir that has one: what is
+      // made in it then takes dir's group, as a file made in dir would. (A
+      // change of mode by a writer outside that group would clear the bit.)
+      const bool seen = fd_ >= 0 && ::fstat(fd_, &st) == 0;
+      const mode_t wanted = 0700 | (st.st_mode & S_ISGID);
+      if (seen && st.st_uid == writer && ((st.st_mode & 07777) == wanted || ::fchmod(fd_, wanted) == 0) &&
           ::flock(fd_, LOCK_EX | LOCK_NB) == 0 &&
           ::fstatat(dir, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(st, named))
         return;
@@ -89,24 +99,29 @@ class OwnFolderIn {
 // in them that nobody writes; a folder that holds anything else stays.
 void RemoveKilledWritesFolders(int dir, const std::string& name, uid_t writer) {
   const std::string prefix = TemporaryPrefix(name);
-  std::vector<std::string> found;
-  std::error_code ec;
-  for (const fs::directory_entry& e : fs::directory_iterator(PathThroughDescriptor(dir), ec)) {
-    const std::string entry = e.path().filename().string();
-    if (IsLockedFileOf(entry, prefix)) found.push_back(entry);
+  // The raw entries, as the clean-up of temporary files reads them: the
+  // folder may hold many thousand pictures, and this runs at every write.
+  const int listed = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return;
+  DIR* listing = ::fdopendir(listed);
+  if (listing == nullptr) {
+    ::close(listed);
+    return;
   }
-  for (const std::string& entry : found) {
-    const int fd = ::openat(dir, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  while (const struct dirent* e = ::readdir(listing)) {
+    if ((e->d_type != DT_DIR && e->d_type != DT_UNKNOWN) || !IsLockedFileOf(e->d_name, prefix)) continue;
+    const int fd = ::openat(dir, e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {}, named {};
     if (::fstat(fd, &st) == 0 && st.st_uid == writer && (st.st_mode & 0777) == 0700 &&
         ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       RemoveStaleFiles(PathThroughDescriptor(fd), prefix);
-      if (::fstatat(dir, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(st, named))
-        ::unlinkat(dir, entry.c_str(), AT_REMOVEDIR);
+      if (::fstatat(dir, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(st, named))
+        ::unlinkat(dir, e->d_name, AT_REMOVEDIR);
     }
     ::close(fd);
   }
+  ::closedir(listing);  // closes listed too
 }
 
 // How a file written in the writer's own folder took its name in a folder
@@ -158,6 +173,260 @@ NameTaking TakeNameWhereOthersWrite(int own, const std::string& temp, int dir, c
   return {NameTaking::kMoved, now};
 }
 
+// A descriptor closed at the end of its scope.
+class NamedFileFd {
+ public:
+  explicit NamedFileFd(int fd = -1) : fd_(fd) {}
+  ~NamedFileFd() { reset(); }
+  NamedFileFd(const NamedFileFd&) = delete;
+  NamedFileFd& operator=(const NamedFileFd&) = delete;
+  void reset(int fd = -1) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+  int get() const { return fd_; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+// The target of the link open as fd (O_PATH | O_NOFOLLOW), or of the link
+// name in the folder dir; empty when it cannot be read.
+std::string LinkTarget(int dir, const char* name) {
+  std::string target(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlinkat(dir, name, target.data(), target.size());
+    if (n < 0) return {};
+    if (static_cast<size_t>(n) < target.size()) {
+      target.resize(static_cast<size_t>(n));
+      return target;
+    }
+    target.resize(target.size() * 2);
+  }
+}
+
+// A symbolic link the write follows is the acting user's own or root's:
+// another user's may be put, or swapped in, to lead it into a folder of the
+// user's that they cannot reach themselves.
+bool FollowedLink(const struct stat& link, uid_t acting) { return link.st_uid == acting || link.st_uid == 0; }
+
+std::string ForeignLinkWhy(const std::string& entry, uid_t owner, const std::string& target) {
+  return entry + " is a symbolic link of another user (uid " + std::to_string(owner) +
+         "), which the program does not follow (it leads to " + target + ")";
+}
+
+// The same said of the link at the name the user gave.
+std::string ForeignLinkAtNameWhy(uid_t owner, const std::string& target) {
+  return "a symbolic link of another user (uid " + std::to_string(owner) + ") to " + target +
+         ", which the program does not follow";
+}
+
+// An entry of folder as a walk names it: "a", "/a", "a/b".
+std::string JoinedEntry(const std::string& folder, const std::string& part) {
+  return folder.empty() ? part : folder == "/" ? "/" + part : folder + "/" + part;
+}
+
+// The folder a name's last part is in, reached from the folder from (open,
+// named fromName; -1: the path's own start) one entry at a time, each
+// opened without following it, as an ordinary user's write walks it (root's
+// is OpenFolderWay's): a symbolic link on the way is followed only when
+// FollowedLink, else refused, naming it. hops counts the links followed.
+struct WayToName {
+  NamedFileFd folder;  // O_PATH | O_DIRECTORY
+  std::string shown;   // the folder as walked, for messages
+  std::string name;    // the last part
+  int err = 0;
+  std::string refused;
+};
+
+void WalkToName(int from, const std::string& fromName, const std::string& path, uid_t acting, int& hops,
+                WayToName& out) {
+  const size_t slash = path.rfind('/');
+  out.name = slash == std::string::npos ? path : path.substr(slash + 1);
+  // The parts before the name, last first.
+  std::vector<std::string> parts;
+  auto push = [&parts](std::string_view way) {
+    std::vector<std::string> in;
+    for (size_t start = 0; start <= way.size();) {
+      size_t end = way.find('/', start);
+      if (end == std::string_view::npos) end = way.size();
+      if (end > start) in.emplace_back(way.substr(start, end - start));
+      start = end + 1;
+    }
+    parts.insert(parts.end(), in.rbegin(), in.rend());
+  };
+  auto startAt = [&out](int fd, std::string name) {
+    out.folder.reset(fd);
+    out.shown = std::move(name);
+    if (fd < 0) out.err = errno;
+    return fd >= 0;
+  };
+  push(slash == std::string::npos ? std::string_view() : std::string_view(path).substr(0, slash));
+  const bool absolute = path.starts_with('/');
+  if (!(absolute    ? startAt(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC), "/")
+        : from >= 0 ? startAt(::openat(from, ".", O_PATH | O_DIRECTORY | O_CLOEXEC), fromName)
+                    : startAt(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC), "")))
+    return;
+  while (!parts.empty()) {
+    const std::string part = std::move(parts.back());
+    parts.pop_back();
+    if (part == ".") continue;
+    const std::string entry = JoinedEntry(out.shown, part);
+    NamedFileFd e(::openat(out.folder.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (e.get() < 0 || ::fstat(e.get(), &st) != 0) {
+      out.err = errno;
+      return;
+    }
+    if (S_ISLNK(st.st_mode)) {
+      const std::string target = LinkTarget(e.get(), "");
+      if (!FollowedLink(st, acting)) {
+        out.refused = ForeignLinkWhy(entry, st.st_uid, target);
+        return;
+      }
+      if (target.empty() || ++hops > 40) {
+        out.err = target.empty() ? ENOENT : ELOOP;
+        return;
+      }
+      if (target.starts_with('/') && !startAt(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC), "/")) return;
+      push(target);
+      continue;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+      out.err = ENOTDIR;
+      return;
+    }
+    out.folder.reset(::dup(e.get()));
+    out.shown = part == ".." ? entry : entry;
+  }
+}
+
+// Writes data into the named pipe fd (O_NONBLOCK) as its reader takes it.
+// An end signal ends the wait (EINTR): the run ends whatever the reader does.
+bool WriteToPipe(int fd, std::string_view data, int& err) {
+  const unsigned since = EndSignalCount();
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EINTR) {
+      err = errno;  // EPIPE: the reader went
+      return false;
+    }
+    struct pollfd ready {fd, POLLOUT, 0};
+    if (PollUntilEndSignal(&ready, 1, since) < 0) {
+      err = errno;
+      return false;
+    }
+  }
+  return true;
+}
+
+// The write where only the folder's owner (and root) may change entries:
+// the file at the name is written over in place (it keeps its mode and
+// group), or made with mode less the umask and the group a file made there
+// takes. What holds the name is looked at before it is opened, and the open
+// never waits: a named pipe is written into only while a program reads it;
+// a device, a socket or a folder is refused. follow: a link at the name is
+// followed (root's run, which looked at it).
+bool WriteInPrivateFolder(int dir, const std::string& name, std::string_view data, unsigned mode, bool follow,
+                          std::string& why) {
+  struct stat at {};
+  const bool there = ::fstatat(dir, name.c_str(), &at, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+  if (there && !S_ISREG(at.st_mode) && !S_ISFIFO(at.st_mode)) {
+    why = NotAFileReason(at.st_mode);
+    return false;
+  }
+  const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW) | (there ? 0 : O_CREAT);
+  const NamedFileFd fd(::openat(dir, name.c_str(), flags, mode));
+  if (fd.get() < 0) {
+    why = errno == ENXIO ? "a named pipe that no program reads: nothing was written"
+                         : Why(there ? "cannot open the file" : "cannot create the file", errno);
+    return false;
+  }
+  struct stat st {};
+  int err = 0;
+  bool ok = ::fstat(fd.get(), &st) == 0;
+  if (!ok) err = errno;
+  else if (S_ISFIFO(st.st_mode)) ok = WriteToPipe(fd.get(), data, err);
+  else if (!S_ISREG(st.st_mode)) {
+    why = NotAFileReason(st.st_mode);
+    return false;
+  } else {
+    ok = ::ftruncate(fd.get(), 0) == 0 && WriteAll(fd.get(), data, err);
+    if (!ok && err == 0) err = errno;
+  }
+  if (ok) return true;
+  why = err == EINTR ? "not written: the run was asked to end while the pipe's reader took nothing"
+                     : Why("cannot write", err);
+  return false;
+}
+
+// For an ordinary user: the folder path names (open O_RDONLY, the
+// caller's to close) and the file's name in it, walked as WalkToName walks;
+// in a folder where only its owner may write, a link at the name too is
+// followed, to its target's folder and name, when it is the user's own or
+// root's.
+struct OwnWay {
+  int fd = -1;
+  std::string name;
+  int err = 0;
+  std::string refused;
+};
+
+OwnWay OwnWayTo(const std::string& path, uid_t acting) {
+  OwnWay out;
+  int hops = 0;
+  NamedFileFd from;
+  std::string fromName, way = path;
+  for (;;) {
+    WayToName w;
+    WalkToName(from.get(), fromName, way, acting, hops, w);
+    if (!w.refused.empty() || w.err != 0) {
+      out.refused = w.refused;
+      out.err = w.err;
+      return out;
+    }
+    if (w.name.empty() || w.name == "." || w.name == "..") {
+      out.err = EISDIR;
+      return out;
+    }
+    NamedFileFd dir(::openat(w.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat folder {}, at {};
+    if (dir.get() < 0) {
+      out.err = errno;
+      return out;
+    }
+    if (::fstat(dir.get(), &folder) != 0 || OthersMayWriteIn(folder) ||
+        ::fstatat(dir.get(), w.name.c_str(), &at, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(at.st_mode)) {
+      out.fd = dir.release();
+      out.name = w.name;
+      return out;
+    }
+    const std::string target = LinkTarget(dir.get(), w.name.c_str());
+    if (!FollowedLink(at, acting)) {
+      out.refused = from.get() < 0 ? ForeignLinkAtNameWhy(at.st_uid, target)
+                              : ForeignLinkWhy(JoinedEntry(w.shown, w.name), at.st_uid, target);
+      return out;
+    }
+    if (target.empty() || ++hops > 40) {
+      out.err = target.empty() ? ENOENT : ELOOP;
+      return out;
+    }
+    from.reset(dir.release());
+    fromName = w.shown;
+    way = target;
+  }
+}
+
 }  // namespace
 
 bool WriteNamedFile(const std::string& path, std::string_view data, std::string* error, unsigned mode) {
@@ -166,9 +435,27 @@ bool WriteNamedFile(const std::string& path, std::string_view data, std::string*
     return false;
   };
   const fs::path named(path);
-  const std::string name = named.filename().string();
+  std::string name = named.filename().string();
   if (name.empty() || name == "." || name == "..") return fail("no file name");
-  const OpenedFolder folder = OpenFolderWay(named.has_parent_path() ? named.parent_path().string() : ".", false);
+  // The folder is opened once, and the file reached from it by its name.
+  // Run as root, its way is OpenFolderWay's, which acts as the owner of
+  // another user's way; no link of another user on it is followed. An
+  // ordinary user's way is walked here, following only their own links and
+  // root's.
+  OpenedFolder folder;
+  if (::geteuid() == 0) {
+    const std::string way = named.has_parent_path() ? named.parent_path().string() : ".";
+    std::string target;
+    if (std::string link = ForeignLinkOn(way, &target); !link.empty())
+      return fail(link + " (it leads to " + target + ")");
+    folder = OpenFolderWay(way, false);
+  } else {
+    const OwnWay own = OwnWayTo(path, ActingUid());
+    if (!own.refused.empty()) return fail(own.refused);
+    folder.fd = own.fd;
+    folder.err = own.err;
+    name = own.name;
+  }
   if (!folder.refused.empty()) return fail(folder.refused);
   if (folder.fd < 0) return fail(Why("cannot create the file", folder.err));
   const struct Closer {
@@ -180,22 +467,14 @@ bool WriteNamedFile(const std::string& path, std::string_view data, std::string*
   struct stat dir {}, at {};
   if (::fstat(folder.fd, &dir) != 0) return fail(Why("cannot create the file", errno));
   const bool there = ::fstatat(folder.fd, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0;
-  int err = 0;
+  const uid_t writer = ActingUid();
   if (!OthersMayWriteIn(dir)) {
-    if (there && S_ISLNK(at.st_mode) && ::geteuid() == 0 && as.uid() == 0 && at.st_uid != 0)
-      return fail("a symbolic link of another user (uid " + std::to_string(at.st_uid) +
-                  "), which the program run as root does not follow");
-    const int fd = ::openat(folder.fd, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) return fail(Why("cannot create the file", errno));
-    bool ok = WriteAll(fd, data, err);
-    if (::close(fd) != 0 && ok) {
-      err = errno;
-      ok = false;
-    }
-    if (ok) return true;
-    if (::fstatat(folder.fd, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(at.st_mode))
-      ::unlinkat(folder.fd, name.c_str(), 0);
-    return fail(Why("cannot write", err));
+    // Only root's run meets a link here: an ordinary user's was followed above.
+    const bool link = there && S_ISLNK(at.st_mode);
+    if (link && !FollowedLink(at, writer))
+      return fail(ForeignLinkAtNameWhy(at.st_uid, LinkTarget(folder.fd, name.c_str())));
+    std::string why;
+    return WriteInPrivateFolder(folder.fd, name, data, mode, link, why) || fail(why);
   }
   // Others may add, rename and remove entries here (sticky: only their
   // own): whatever is at the name may be theirs, or come there between a
@@ -211,14 +490,20 @@ bool WriteNamedFile(const std::string& path, std::string_view data, std::string*
     return fail("the name is taken by " + (holder ? kindOf(*holder) : std::string("another entry")) + where +
                 ": it is not replaced nor followed");
   };
-  const uid_t writer = ActingUid();
   RemoveKilledWritesFolders(folder.fd, name, writer);
   if (there && !(S_ISREG(at.st_mode) && at.st_uid == writer)) return taken(at);
   const OwnFolderIn own(folder.fd, name, writer);
   if (own.fd() < 0) return fail(Why("cannot create a temporary file", own.err()));
+  // A new file takes the group the writer's folder took from a set-group-ID
+  // folder; one replacing the writer's own keeps its mode and group.
+  FileLook look{NewFileMode(mode)};
+  if (there) {
+    look.perms = at.st_mode & 0777;
+    look.gid = at.st_gid;
+  }
   NameTaking took;
   const TemporaryWrite w =
-      WriteThroughTemporary(PathThroughDescriptor(own.fd()), name, data, FileLook{NewFileMode(mode)},
+      WriteThroughTemporary(PathThroughDescriptor(own.fd()), name, data, look,
                             [&](const std::string& temp, int fd) {
                               struct stat mine {};
                               if (::fstat(fd, &mine) != 0) return errno;

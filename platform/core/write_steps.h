@@ -14,6 +14,9 @@ namespace plat {
 
 // "what: strerror(err)", for a message.
 std::string Why(const char* what, int err);
+// What a path that is no regular file names, for a message: "a named pipe,
+// not a regular file".
+std::string NotAFileReason(mode_t mode);
 // All of data to fd (a write cut short goes on); false with err set.
 bool WriteAll(int fd, std::string_view data, int& err);
 
