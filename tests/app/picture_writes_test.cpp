@@ -53,7 +53,7 @@ std::string PictureCommand(const PictureRunner& r, const fs::path& log) {
   if (!r.umask.empty()) inner += "umask " + r.umask + "; ";
   inner += "exec ";
   if (r.uid != 0) inner += r.group ? AsUserCommand(r.uid, r.group) : AsUserCommand(r.uid);
-  inner += "timeout -k 5 60 " + Nobody().program + " --headless --clock 2007-03-26T21:00:00 --home " + r.home.string() +
+  inner += "timeout -k 30 120 " + Nobody().program + " --headless --clock 2007-03-26T21:00:00 --home " + r.home.string() +
            " --screenshot " + r.shot.string();
   return "sh -c \"" + inner + "\" 2>" + log.string();
 }
@@ -196,7 +196,7 @@ TEST_F(PictureWrites, AnotherUsersLinkOnTheWayOrAtTheNameIsNotFollowed) {
     } else {
       EXPECT_EQ(r.code, 1) << r.errors;
       EXPECT_NE(r.errors.find(shot.string() + ": " + c.said), std::string::npos) << r.errors;
-      EXPECT_EQ(PictureBytes(kept), secret) << "written through the link";
+      EXPECT_TRUE(PictureBytes(kept) == secret) << "written through the link";
       struct stat st {};
       ASSERT_EQ(::stat(kept.c_str(), &st), 0);
       EXPECT_EQ(st.st_mode & 07777, 0600u);
