@@ -210,18 +210,22 @@ std::string LinkTarget(int dir, const char* name) {
   }
 }
 
-// A symbolic link the write follows is the acting user's own or root's:
-// another user's may be put, or swapped in, to lead it into a folder of the
-// user's that they cannot reach themselves.
-bool FollowedLink(const struct stat& link, uid_t acting) { return link.st_uid == acting || link.st_uid == 0; }
+// A symbolic link the write follows: one the run follows (FollowsLinkOf:
+// the user's own or root's; another user's may be put, or swapped in, to
+// lead it into a folder of the user's that they cannot reach themselves),
+// and, where root acts as a folder's owner, that owner's, which leads
+// nowhere they could not write themselves.
+bool FollowedLink(const struct stat& link, uid_t acting) {
+  return FollowsLinkOf(link.st_uid) || link.st_uid == acting;
+}
 
-std::string ForeignLinkWhy(const std::string& entry, uid_t owner, const std::string& target) {
+std::string PictureLinkWhy(const std::string& entry, uid_t owner, const std::string& target) {
   return entry + " is a symbolic link of another user (uid " + std::to_string(owner) +
          "), which the program does not follow (it leads to " + target + ")";
 }
 
 // The same said of the link at the name the user gave.
-std::string ForeignLinkAtNameWhy(uid_t owner, const std::string& target) {
+std::string PictureLinkAtNameWhy(uid_t owner, const std::string& target) {
   return "a symbolic link of another user (uid " + std::to_string(owner) + ") to " + target +
          ", which the program does not follow";
 }
@@ -286,7 +290,7 @@ void WalkToName(int from, const std::string& fromName, const std::string& path, 
     if (S_ISLNK(st.st_mode)) {
       const std::string target = LinkTarget(e.get(), "");
       if (!FollowedLink(st, acting)) {
-        out.refused = ForeignLinkWhy(entry, st.st_uid, target);
+        out.refused = PictureLinkWhy(entry, st.st_uid, target);
         return;
       }
       if (target.empty() || ++hops > 40) {
@@ -413,8 +417,8 @@ OwnWay OwnWayTo(const std::string& path, uid_t acting) {
     }
     const std::string target = LinkTarget(dir.get(), w.name.c_str());
     if (!FollowedLink(at, acting)) {
-      out.refused = from.get() < 0 ? ForeignLinkAtNameWhy(at.st_uid, target)
-                              : ForeignLinkWhy(JoinedEntry(w.shown, w.name), at.st_uid, target);
+      out.refused = from.get() < 0 ? PictureLinkAtNameWhy(at.st_uid, target)
+                              : PictureLinkWhy(JoinedEntry(w.shown, w.name), at.st_uid, target);
       return out;
     }
     if (target.empty() || ++hops > 40) {
@@ -472,7 +476,7 @@ bool WriteNamedFile(const std::string& path, std::string_view data, std::string*
     // Only root's run meets a link here: an ordinary user's was followed above.
     const bool link = there && S_ISLNK(at.st_mode);
     if (link && !FollowedLink(at, writer))
-      return fail(ForeignLinkAtNameWhy(at.st_uid, LinkTarget(folder.fd, name.c_str())));
+      return fail(PictureLinkAtNameWhy(at.st_uid, LinkTarget(folder.fd, name.c_str())));
     std::string why;
     return WriteInPrivateFolder(folder.fd, name, data, mode, link, why) || fail(why);
   }
