@@ -346,7 +346,8 @@ bool WriteInPrivateFolder(int dir, const std::string& name, std::string_view dat
   struct stat at {};
   const bool there = ::fstatat(dir, name.c_str(), &at, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
   if (there && !S_ISREG(at.st_mode) && !S_ISFIFO(at.st_mode)) {
-    why = NotAFileReason(at.st_mode);
+    // A folder is said as the shared folders' road says it.
+    why = S_ISDIR(at.st_mode) ? std::string(std::strerror(EISDIR)) : NotAFileReason(at.st_mode);
     return false;
   }
   const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW) | (there ? 0 : O_CREAT);
