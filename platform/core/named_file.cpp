@@ -212,12 +212,8 @@ std::string LinkTarget(int dir, const char* name) {
 
 // A symbolic link the write follows: one the run follows (FollowsLinkOf:
 // the user's own or root's; another user's may be put, or swapped in, to
-// lead it into a folder of the user's that they cannot reach themselves),
-// and, where root acts as a folder's owner, that owner's, which leads
-// nowhere they could not write themselves.
-bool FollowedLink(const struct stat& link, uid_t acting) {
-  return FollowsLinkOf(link.st_uid) || link.st_uid == acting;
-}
+// lead it into a folder of the user's that they cannot reach themselves).
+bool FollowedLink(const struct stat& link) { return FollowsLinkOf(link.st_uid); }
 
 std::string PictureLinkWhy(const std::string& entry, uid_t owner, const std::string& target) {
   return entry + " is a symbolic link of another user (uid " + std::to_string(owner) +
@@ -248,8 +244,7 @@ struct WayToName {
   std::string refused;
 };
 
-void WalkToName(int from, const std::string& fromName, const std::string& path, uid_t acting, int& hops,
-                WayToName& out) {
+void WalkToName(int from, const std::string& fromName, const std::string& path, int& hops, WayToName& out) {
   const size_t slash = path.rfind('/');
   out.name = slash == std::string::npos ? path : path.substr(slash + 1);
   // The parts before the name, last first.
@@ -289,7 +284,7 @@ void WalkToName(int from, const std::string& fromName, const std::string& path, 
     }
     if (S_ISLNK(st.st_mode)) {
       const std::string target = LinkTarget(e.get(), "");
-      if (!FollowedLink(st, acting)) {
+      if (!FollowedLink(st)) {
         out.refused = PictureLinkWhy(entry, st.st_uid, target);
         return;
       }
@@ -387,14 +382,14 @@ struct OwnWay {
   std::string refused;
 };
 
-OwnWay OwnWayTo(const std::string& path, uid_t acting) {
+OwnWay OwnWayTo(const std::string& path) {
   OwnWay out;
   int hops = 0;
   NamedFileFd from;
   std::string fromName, way = path;
   for (;;) {
     WayToName w;
-    WalkToName(from.get(), fromName, way, acting, hops, w);
+    WalkToName(from.get(), fromName, way, hops, w);
     if (!w.refused.empty() || w.err != 0) {
       out.refused = w.refused;
       out.err = w.err;
@@ -417,7 +412,7 @@ OwnWay OwnWayTo(const std::string& path, uid_t acting) {
       return out;
     }
     const std::string target = LinkTarget(dir.get(), w.name.c_str());
-    if (!FollowedLink(at, acting)) {
+    if (!FollowedLink(at)) {
       out.refused = from.get() < 0 ? PictureLinkAtNameWhy(at.st_uid, target)
                               : PictureLinkWhy(JoinedEntry(w.shown, w.name), at.st_uid, target);
       return out;
@@ -455,7 +450,7 @@ bool WriteNamedFile(const std::string& path, std::string_view data, std::string*
       return fail(link + " (it leads to " + target + ")");
     folder = OpenFolderWay(way, false);
   } else {
-    const OwnWay own = OwnWayTo(path, ActingUid());
+    const OwnWay own = OwnWayTo(path);
     if (!own.refused.empty()) return fail(own.refused);
     folder.fd = own.fd;
     folder.err = own.err;
@@ -474,9 +469,10 @@ bool WriteNamedFile(const std::string& path, std::string_view data, std::string*
   const bool there = ::fstatat(folder.fd, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0;
   const uid_t writer = ActingUid();
   if (!OthersMayWriteIn(dir)) {
-    // Only root's run meets a link here: an ordinary user's was followed above.
+    // Only root's run meets a link here (an ordinary user's was followed
+    // above): root's own is followed, none of the folder's owner's either.
     const bool link = there && S_ISLNK(at.st_mode);
-    if (link && !FollowedLink(at, writer))
+    if (link && !FollowedLink(at))
       return fail(PictureLinkAtNameWhy(at.st_uid, LinkTarget(folder.fd, name.c_str())));
     std::string why;
     return WriteInPrivateFolder(folder.fd, name, data, mode, link, why) || fail(why);

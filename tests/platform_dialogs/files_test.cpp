@@ -487,7 +487,7 @@ TEST(Files, RootClearsOnlyItsOwnStaleTemporaries) {
 // user's file stay as they are, and the write fails naming what holds the
 // name. Run as root, the folder is another user's, whom root acts as there.
 // In a folder only its owner may write in, the name is written as it is,
-// through the owner's own link.
+// through the owner's own link, which root's write does not follow.
 TEST(Files, NamedFilesWhereOthersMayWriteTakeOnlyAFreeNameOrTheWritersOwnFile) {
   TempFolder t;
   const bool root = ::geteuid() == 0;
@@ -556,6 +556,16 @@ TEST(Files, NamedFilesWhereOthersMayWriteTakeOnlyAFreeNameOrTheWritersOwnFile) {
   fs::create_symlink("../private/own.png", t / "shared/linked.png");
   ASSERT_EQ(::lchown((t / "shared/linked.png").c_str(), writer, group), 0);
   std::string error;
+  if (root) {
+    // Root follows no link of another user, the folder's owner's included.
+    EXPECT_FALSE(WriteNamedFile(t / "shared/linked.png", "mine", &error));
+    EXPECT_NE(error.find("linked.png: a symbolic link of another user (uid " + std::to_string(writer) +
+                         ") to ../private/own.png, which the program does not follow"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(ReadWholeFile(t / "private/own.png"), "own");
+    return;
+  }
   ASSERT_TRUE(WriteNamedFile(t / "shared/linked.png", "mine", &error)) << error;
   EXPECT_EQ(ReadWholeFile(t / "private/own.png"), "mine");
 }
