@@ -301,7 +301,7 @@ void WalkToName(int from, const std::string& fromName, const std::string& path, 
       return;
     }
     out.folder.reset(::dup(e.get()));
-    out.shown = part == ".." ? entry : entry;
+    out.shown = entry;
   }
 }
 

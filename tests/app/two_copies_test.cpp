@@ -896,8 +896,10 @@ TEST_F(TwoCopies, ASecondStartAsksOnlyTheProgramsOwnSocket) {
 // The folder moved while a run that can still answer a box goes on (a
 // window; here a script with steps after its quit): where the files went is
 // said in a box, not only on standard error. The script's pictures go to
-// named pipes: the first one read says the start is over, the second holds
-// the run until the folder has moved.
+// named pipes, open for reading before the run starts (a picture is written
+// into a pipe only while a program reads it): the first one read says the
+// start is over; the second, whose room is cut to a page, holds the run
+// until the folder has moved and it is read.
 TEST_F(TwoCopies, AMovedFolderIsSaidInABox) {
   const fs::path old = root_ / "home.old", started = root_ / "started.pipe", pipe = root_ / "before.pipe",
                  box = root_ / "box.png";
@@ -906,14 +908,18 @@ TEST_F(TwoCopies, AMovedFolderIsSaidInABox) {
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   std::ofstream(script) << "screenshot " << started.string() << "\nscreenshot " << pipe.string()
                         << "\nquit\nwait 100\nscreenshot " << box.string() << "\nkey return\n";
+  // Opened without waiting for a writer, so that a run that ended early
+  // fails the test instead of holding it.
+  const int first = ::open(started.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(first, 0);
+  const int held = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_GT(::fcntl(held, F_SETPIPE_SZ, 4096), 0);
   first_ = Start({"--headless", "--home", home_.string(), "--clock", "2026-12-15T21:30:00", "--script",
                   script.string()},
                  {}, FirstErrors());
   ASSERT_GT(first_.pid, 0);
-  // Opened without waiting for the run, so that a run that ended early fails
-  // the test instead of holding it; read to its end once the picture comes.
-  const int first = ::open(started.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(first, 0);
+  // Read to its end once the picture comes.
   pollfd p{first, POLLIN, 0};
   const bool came = Await([&] { return ::poll(&p, 1, 0) == 1 || !Running(first_); });
   ::fcntl(first, F_SETFL, 0);
@@ -923,7 +929,14 @@ TEST_F(TwoCopies, AMovedFolderIsSaidInABox) {
   ::close(first);
   ASSERT_TRUE(came && Running(first_)) << Read(FirstErrors());
   fs::rename(home_, old);
-  const std::string before = Read(pipe);  // the run goes on once its picture is read
+  // The run goes on once its picture is read, from its first bytes to the
+  // end the run's close gives.
+  std::string before;
+  pollfd h{held, POLLIN, 0};
+  ASSERT_TRUE(Await([&] { return ::poll(&h, 1, 0) == 1 || !Running(first_); })) << Read(FirstErrors());
+  ::fcntl(held, F_SETFL, 0);
+  for (ssize_t n; (n = ::read(held, buffer, sizeof buffer)) > 0;) before.append(buffer, static_cast<size_t>(n));
+  ::close(held);
   EXPECT_EQ(Wait(first_), 0) << Read(FirstErrors());
   first_.pid = -1;
   EXPECT_EQ(Read(FirstErrors()), "orvinelle: The user folder " + home_.string() +
