@@ -260,6 +260,34 @@ TEST_F(TwilightForm, DragDrawsTheCursorsDateInTheField) {
   EXPECT_GT(drawn.LineHeight(want), 0) << want << " never drawn";
 }
 
+// A drag read whole at once, as a slow program finds it: its moves, the
+// lift and a Right after it all waiting. The drag ends where the pen was
+// lifted and Right steps on from there; the drag's loop saw the lift read
+// and stopped at its first move, dropping the rest.
+TEST_F(TwilightForm, ADragReadAtOnceEndsAtTheLiftAndTheKeyStepsOnFromIt) {
+  StartQuietly({.start = {2026, 12, 15, 8, 30, 0}});
+  Open();
+  const auto push = [](plat::InputEvent::Type type, int x, int key = 0) {
+    plat::InputEvent e;
+    e.type = type;
+    e.point = {x, 150};
+    e.key = key;
+    plat::PushInput(e);
+  };
+  push(plat::InputEvent::MouseDown, 200);
+  for (int x = 190; x >= 120; x -= 10) push(plat::InputEvent::MouseMove, x);
+  push(plat::InputEvent::MouseUp, 120);
+  push(plat::InputEvent::KeyDown, 0, plat::key::kRight);
+  push(plat::InputEvent::KeyUp, 0, plat::key::kRight);
+  Settle();
+  EXPECT_EQ(TwilightState.cursorX, 121);
+  int y = 0, m = 0, d = 0;
+  night_graph::CursorDate(121, 2026, 12, &y, &m, &d);
+  char want[16];
+  std::snprintf(want, sizeof want, "%02d/%02d/%04d", m, d, y);
+  EXPECT_EQ(Field(kCtlTwilightDate), want);
+}
+
 // Left and Right move the cursor one pixel a repeat along row 80; held at
 // the graph's right edge the cursor stays on its last column.
 TEST_F(TwilightForm, KeyCursorStepsAndStopsAtTheEdge) {
