@@ -114,7 +114,13 @@ class TermiosDevice final : public SerialDevice {
       const uint64_t now = WallMs();
       // The interval counts from the first byte on,, as a serial driver's interval time-out does.
       const uint64_t limit = got == 0 ? deadline : std::min(deadline, last + kSerialIntervalMs);
-      if (now >= limit) break;
+      if (now >= limit) {
+        // A reader held up past its limit (a busy machine) still takes what
+        // the line brought meanwhile: those bytes came in time.
+        const ssize_t k = ::read(fd_, buffer + got, n - got);
+        if (k > 0) got += static_cast<size_t>(k);
+        break;
+      }
       pollfd p{fd_, POLLIN, 0};
       const int r = ::poll(&p, 1, static_cast<int>(limit - now));
       if (r < 0) {

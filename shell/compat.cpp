@@ -38,15 +38,41 @@ void WaitForTapOrKey() {
   }
 }
 
+namespace {
+
+// Takes the moves of a held stylus waiting at the head of the pen messages,
+// the last one's position stored and down set; false when there were none.
+bool TakeHeldMoves(uint16_t* x, uint16_t* y, uint8_t* down) {
+  plat::Message m;
+  bool took = false;
+  while (plat::PeekMessage(m, 0, plat::msg::kMouseFirst, plat::msg::kMouseLast, false) &&
+         m.message == plat::msg::kMouseMove && (m.wparam & plat::kMouseLeft) != 0) {
+    plat::PeekMessage(m, 0, plat::msg::kMouseFirst, plat::msg::kMouseLast, true);
+    *x = static_cast<uint16_t>(m.lparam & 0xFFFF);
+    *y = static_cast<uint16_t>((m.lparam >> 16) & 0xFFFF);
+    *down = 1;
+    took = true;
+  }
+  return took;
+}
+
+}  // namespace
+
 void GetPenState(uint16_t* x, uint16_t* y, uint8_t* down) {
   *down = 0;
-  if (!plat::IsKeyDown(plat::key::kLeftButton)) return;
+  // Reading the button also takes in the input waiting: a slow program may
+  // find the lift read already, behind moves of the drag not yet taken.
+  // Those moves are still the stylus's: the latest of them is its point.
+  const bool held = plat::IsKeyDown(plat::key::kLeftButton);
+  if (TakeHeldMoves(x, y, down) || !held) return;
   plat::Message m;
   if (!plat::GetMessage(m)) return;
   if (m.message != plat::msg::kMouseMove) return;
   *x = static_cast<uint16_t>(m.lparam & 0xFFFF);
   *y = static_cast<uint16_t>((m.lparam >> 16) & 0xFFFF);
   *down = 1;
+  // The moves read with it.
+  TakeHeldMoves(x, y, down);
 }
 
 int GetSystemPreference(int id) { return id == 0 ? 2 : 0; }

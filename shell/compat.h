@@ -20,9 +20,11 @@ int FlushKeyEvents();
 int FlushPenEvents();
 // Takes stylus messages until a button-up, or until a key message was taken.
 void WaitForTapOrKey();
-// down = 0; while the stylus is held, waits for the next message and, when it
-// is a move, stores its position and sets down = 1. The message is not
-// dispatched; x and y stay untouched otherwise.
+// down = 0; moves of a held stylus already queued (before its lift, when
+// that was read too) are taken, the last one's position stored and down set
+// to 1. With none queued, while the stylus is held, waits for the next
+// message and, when it is a move, stores its position and sets down = 1. The
+// messages are not dispatched; x and y stay untouched otherwise.
 void GetPenState(uint16_t* x, uint16_t* y, uint8_t* down);
 
 // 2 for id 0 (dates as month/day/year), 0 for any other id.

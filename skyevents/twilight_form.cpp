@@ -238,13 +238,17 @@ int TwilightDrag(int x, int y) {
   };
   int result = track(x, y);
   // GetPenState also answers "up" when the next message is not a move: the
-  // stylus itself says when the drag is over.
-  while (IsKeyDown(plat::key::kLeftButton) && !plat::QuitPosted() && plat::RunFailure().empty()) {
+  // stylus itself says when the drag is over. It takes every move waiting,
+  // those before a lift already read too: the drag ends at the last of them,
+  // and no pen message is dropped before the lift.
+  while (!plat::QuitPosted() && plat::RunFailure().empty()) {
+    const bool held = IsKeyDown(plat::key::kLeftButton) != 0;
     uint8_t down = 0;
     GetPenState(&px, &py, &down);
-    FlushPenEvents();
-    if (!down) continue;
-    result = track(static_cast<int16_t>(px), static_cast<int16_t>(py));
+    if (down)
+      result = track(static_cast<int16_t>(px), static_cast<int16_t>(py));
+    else if (!held)
+      break;
   }
   FlushPenEvents();
   return result;

@@ -21,7 +21,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/instance.h"
@@ -1247,7 +1249,11 @@ TEST_F(UserFolderRun, RootNeverActsAsItselfWhereTheFoldersOwnerRenamesBesideIt) 
 // step, the run either works in the user's folder as theirs or is refused,
 // saying why; root's folder stays as it was, and nothing of root's is left
 // where the user may rename entries.
-TEST_F(UserFolderRun, RootsStartSteppedWhileTheOwnerRenamesBesideTheFolder) {
+// One attack a test: each steps through every system call, long under the
+// sanitizers.
+class UserFolderRunRenames : public UserFolderRun, public testing::WithParamInterface<size_t> {};
+
+TEST_P(UserFolderRunRenames, RootsStartSteppedWhileTheOwnerRenamesBesideTheFolder) {
   if (::geteuid() != 0) GTEST_SKIP() << "runs as root, on a folder of another user";
   if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
   const uid_t user = UidWithoutAccount();
@@ -1306,7 +1312,7 @@ TEST_F(UserFolderRun, RootsStartSteppedWhileTheOwnerRenamesBesideTheFolder) {
   const std::vector<std::vector<Do>> attacks = {{Do::kGone, Do::kGone, Do::kLink},
                                                 {Do::kGone, Do::kLink, Do::kGone, Do::kBack}};
   int used = 0, refused = 0;
-  for (const std::vector<Do>& attack : attacks)
+  for (const std::vector<Do>& attack : std::span(attacks).subspan(GetParam(), 1))
     for (int k = 0; k < steps; ++k) {
       reset();
       const int code = RunSteppingPaths(args, "/shared/h", errors, [&](int n, const std::string&) {
@@ -1331,6 +1337,9 @@ TEST_F(UserFolderRun, RootsStartSteppedWhileTheOwnerRenamesBesideTheFolder) {
     }
   RecordProperty("runs", std::to_string(used) + " used the user's folder, " + std::to_string(refused) + " refused");
 }
+
+// The attack's index in the list above.
+INSTANTIATE_TEST_SUITE_P(Attack, UserFolderRunRenames, testing::Values(size_t{0}, size_t{1}));
 
 // Run as root, a screenshot named in a folder others may add entries to (a
 // sticky temporary folder) takes only a free name or root's own file:
@@ -1737,7 +1746,12 @@ TEST_F(UserFolderRun, AScreenshotWhereOthersMayWriteReplacesOnlyTheUsersOwnFile)
 // picture, or ends with status 1 saying why; what the other user put is
 // never left at the picture's name, the user's old picture stays where it
 // is not replaced, and the user's file behind the link is never written.
-TEST_F(UserFolderRun, AScreenshotSteppedWhileAnotherUserSwapsItsTemporary) {
+// One case a test (the user's old picture or none at the name, a link or a
+// file put): each steps through every system call, long under the
+// sanitizers.
+class UserFolderRunSwaps : public UserFolderRun, public testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+TEST_P(UserFolderRunSwaps, AScreenshotSteppedWhileAnotherUserSwapsItsTemporary) {
   if (::geteuid() != 0) GTEST_SKIP() << "runs as other users, beside each other's files";
   if (!Nobody().why.empty()) GTEST_SKIP() << Nobody().why;
   const std::string setpriv = SetprivPath();
@@ -1791,8 +1805,9 @@ TEST_F(UserFolderRun, AScreenshotSteppedWhileAnotherUserSwapsItsTemporary) {
   ASSERT_EQ(alone, 0) << Read(errors);
   ASSERT_GT(steps, 0) << "no step named the picture";
   int saved = 0, refused = 0, swaps = 0;
-  for (const bool old : {false, true})
-    for (const Put put : {Put::kLink, Put::kFile})
+  const auto [oldPicture, file] = GetParam();
+  for (const bool old : {oldPicture})
+    for (const Put put : {file ? Put::kFile : Put::kLink})
       for (int k = 0; k < steps; ++k) {
         reset(old);
         swapped = 0;
@@ -1824,6 +1839,9 @@ TEST_F(UserFolderRun, AScreenshotSteppedWhileAnotherUserSwapsItsTemporary) {
   RecordProperty("runs", std::to_string(saved) + " saved the picture, " + std::to_string(refused) + " refused, " +
                              std::to_string(swaps) + " temporaries swapped");
 }
+
+// The user's old picture at the name, and a file (else a link) put.
+INSTANTIATE_TEST_SUITE_P(Case, UserFolderRunSwaps, testing::Combine(testing::Bool(), testing::Bool()));
 
 // Run as root on a user's folder in a sticky folder all may write in, the
 // program stopped before each system call that names the folder's path, up

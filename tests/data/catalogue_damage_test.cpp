@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -277,7 +278,12 @@ bool ReadOnTheRoads(const std::string& name, FileDamage d) {
   return false;
 }
 
-TEST_F(CatalogueDamage, EachFileIsToldOnceNamingItAndTheReason) {
+// One kind of damage a run, every file in turn: the kinds run side by side
+// (each walks the roads once a file, and long under the sanitizers).
+class CatalogueDamageKinds : public CatalogueDamage, public testing::WithParamInterface<FileDamage> {};
+
+TEST_P(CatalogueDamageKinds, EachFileIsToldOnceNamingItAndTheReason) {
+  const FileDamage d = GetParam();
   // What the roads show with every file whole is shown in every run.
   const std::vector<ShownBox> usual = Walk("whole files");
   ASSERT_FALSE(HasFatalFailure());
@@ -287,29 +293,38 @@ TEST_F(CatalogueDamage, EachFileIsToldOnceNamingItAndTheReason) {
   };
   int told = 0;
   for (const std::string& name : files_) {
-    for (FileDamage d : {FileDamage::kAbsent, FileDamage::kEmpty, FileDamage::kHalf, FileDamage::kFlipped}) {
-      const std::string what = name + " " + DamageName(d);
-      Spoil(name, d);
-      const std::vector<ShownBox> shown = Walk(what);
-      Mend(name);
-      if (HasFatalFailure()) return;
-      int naming = 0;
-      for (const ShownBox& b : shown) {
-        if (isUsual(b)) continue;
-        const std::string text = b.whole();
-        EXPECT_NE(text.find(name), std::string::npos) << what << ": a box about something else: " << text;
-        EXPECT_NE(text.find(DamageReason(d)), std::string::npos) << what << ": " << text;
-        ++naming;
-      }
-      EXPECT_LE(naming, 1) << what;
-      if (ReadOnTheRoads(name, d)) {
-        EXPECT_EQ(naming, 1) << what;
-      }
-      told += naming;
+    const std::string what = name + " " + DamageName(d);
+    Spoil(name, d);
+    const std::vector<ShownBox> shown = Walk(what);
+    Mend(name);
+    if (HasFatalFailure()) return;
+    int naming = 0;
+    for (const ShownBox& b : shown) {
+      if (isUsual(b)) continue;
+      const std::string text = b.whole();
+      EXPECT_NE(text.find(name), std::string::npos) << what << ": a box about something else: " << text;
+      EXPECT_NE(text.find(DamageReason(d)), std::string::npos) << what << ": " << text;
+      ++naming;
     }
+    EXPECT_LE(naming, 1) << what;
+    if (ReadOnTheRoads(name, d)) {
+      EXPECT_EQ(naming, 1) << what;
+    }
+    told += naming;
   }
   EXPECT_GT(told, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, CatalogueDamageKinds,
+                         testing::Values(FileDamage::kAbsent, FileDamage::kEmpty, FileDamage::kHalf,
+                                         FileDamage::kFlipped),
+                         [](const testing::TestParamInfo<FileDamage>& kind) {
+                           std::string name = DamageName(kind.param);
+                           name.erase(std::remove_if(name.begin(), name.end(),
+                                                     [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }),
+                                      name.end());
+                           return name;
+                         });
 
 // The program itself, headless, from a copy in the temporary program folder:
 // a damaged file is said once on standard error (the box's line), the run

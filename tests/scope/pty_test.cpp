@@ -1,10 +1,18 @@
 // The serial layer's termios device on a pseudo-terminal, answered by the
 // mount simulator on a thread: real bytes and real time-outs (a few cases).
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <termios.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "records/preferences.h"
 #include "scope/dispatcher.h"
@@ -42,7 +50,61 @@ class PtyTest : public ScopeTest {
   Deadline deadline_{60};
 };
 
+// The other end of the line a held reader's signal handler answers on.
+int heldReaderLine = -1;
+
+// The whole reply comes while the reader is held past its time-out.
+void AnswerThenHoldTheReader(int) {
+  static const char kReply[] = "12:34:56#";
+  if (::write(heldReaderLine, kReply, sizeof kReply - 1) < 0) return;
+  timespec held{1, 200'000'000};  // beyond 400 + 2 x 9 ms
+  while (::nanosleep(&held, &held) != 0) {
+  }
+}
+
+// True while the thread waits in poll (or ppoll): /proc names its system call.
+bool Polling(pid_t thread) {
+  std::ifstream f("/proc/self/task/" + std::to_string(thread) + "/syscall");
+  long number = -1;
+  f >> number;
+#ifdef SYS_poll
+  if (number == SYS_poll) return true;
+#endif
+  return number == SYS_ppoll;
+}
+
 }  // namespace
+
+// A reader held up past its time-out, as on a busy machine, still takes the
+// bytes that came in time meanwhile: it gave up on the clock before looking
+// and returned none of them.
+TEST(PtyRead, AReaderHeldPastItsTimeOutTakesTheBytesThatCameMeanwhile) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  plat::SerialOpenResult opened = plat::OpenTermiosDevice(::ptsname(master));
+  ASSERT_NE(opened.device, nullptr) << opened.reason;
+  heldReaderLine = master;
+  struct sigaction action {}, before {};
+  action.sa_handler = AnswerThenHoldTheReader;
+  ASSERT_EQ(::sigaction(SIGUSR1, &action, &before), 0);
+  const pid_t reader = static_cast<pid_t>(::syscall(SYS_gettid));
+  const pthread_t readerThread = ::pthread_self();
+  std::thread holder([&] {
+    // Once the reader waits for the first byte (a minute at most, for the
+    // test to fail on what it read).
+    for (int i = 0; i < 60000 && !Polling(reader); ++i) ::usleep(1000);
+    ::pthread_kill(readerThread, SIGUSR1);
+  });
+  uint8_t buffer[9] = {};
+  const size_t got = opened.device->Read(buffer, sizeof buffer);
+  holder.join();
+  ::sigaction(SIGUSR1, &before, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer), got), "12:34:56#");
+  opened.device.reset();
+  ::close(master);
+}
 
 TEST_F(PtyTest, EveryCommandInBothPrecisionsByteForByte) {
   for (int high = 0; high < 2; ++high) {

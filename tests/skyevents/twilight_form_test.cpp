@@ -260,6 +260,51 @@ TEST_F(TwilightForm, DragDrawsTheCursorsDateInTheField) {
   EXPECT_GT(drawn.LineHeight(want), 0) << want << " never drawn";
 }
 
+// A drag whose input comes in late, as a slow program reads it: the moves,
+// the lift and a Right after it waiting together, before the drag starts or
+// while its loop waits for the next move. The drag ends where the pen was
+// lifted and Right steps on from there; the drag's loop stopped at the move
+// it had and dropped the rest with the lift.
+TEST_F(TwilightForm, ADragReadLateEndsAtTheLiftAndTheKeyStepsOnFromIt) {
+  const auto push = [](plat::InputEvent::Type type, int x, int key = 0) {
+    plat::InputEvent e;
+    e.type = type;
+    e.point = {x, 150};
+    e.key = key;
+    plat::PushInput(e);
+  };
+  // The moves from 180 on, the lift at 120 and a tap of Right.
+  const auto rest = [&] {
+    for (int x = 180; x >= 120; x -= 10) push(plat::InputEvent::MouseMove, x);
+    push(plat::InputEvent::MouseUp, 120);
+    push(plat::InputEvent::KeyDown, 0, plat::key::kRight);
+    push(plat::InputEvent::KeyUp, 0, plat::key::kRight);
+  };
+  for (const bool whileWaiting : {false, true}) {
+    SCOPED_TRACE(whileWaiting ? "while the drag waits" : "before the drag starts");
+    StartQuietly({.start = {2026, 12, 15, 8, 30, 0}});
+    Open();
+    push(plat::InputEvent::MouseDown, 200);
+    push(plat::InputEvent::MouseMove, 190);
+    bool pushed = false;
+    if (!whileWaiting) rest();
+    // The first idle moment: the drag's loop waits for the next move.
+    Settle([&] {
+      if (whileWaiting && !pushed) rest();
+      pushed = true;
+    });
+    Settle();
+    EXPECT_EQ(TwilightState.cursorX, 121);
+    int y = 0, m = 0, d = 0;
+    night_graph::CursorDate(121, 2026, 12, &y, &m, &d);
+    char want[16];
+    std::snprintf(want, sizeof want, "%02d/%02d/%04d", m, d, y);
+    EXPECT_EQ(Field(kCtlTwilightDate), want);
+    harness_.reset();
+    ResetProgramState();
+  }
+}
+
 // Left and Right move the cursor one pixel a repeat along row 80; held at
 // the graph's right edge the cursor stays on its last column.
 TEST_F(TwilightForm, KeyCursorStepsAndStopsAtTheEdge) {
