@@ -4,7 +4,7 @@
 # undefined-behaviour sanitizers, the random-input test (scripts/monkey.sh: ORV_MONKEY_BUDGET
 # seconds, default 120) and a run of each fuzz target. ORV_FUZZ_BUDGET is the
 # fuzzing time shared by all targets (default 360 s less the monkey's time on
-# ORV_JOBS jobs, at least 2 s a target),
+# ORV_JOBS jobs, at least 3 s a target),
 # ORV_FUZZ_SECONDS overrides it per target, ORV_FUZZ_SEED sets the seed
 # (default 1, so a CI run repeats; 0 picks one at random).
 source "$(dirname "$0")/lib.sh"
@@ -98,13 +98,13 @@ if ((${#regressions[@]})); then
 fi
 if ((monkey_budget > 0)); then  # ORV_MONKEY_BUDGET=0 leaves the seeds out
   bash "$ORV_ROOT/scripts/monkey.sh" -p "$san/orvinelle" -o "$san/monkey" -t 300 -e "${ORV_MONKEY_EVENTS:-300}" \
-    -b "$monkey_budget" -c "${ORV_MONKEY_SEEDS:-40}"
+    -b "$monkey_budget" -c "${ORV_MONKEY_SEEDS:-64}"
 fi
 
 stage "fuzz targets"
 # Each target runs its share of the budget from its seeds in fuzz/corpus/NAME,
 # ORV_JOBS at a time: the command's time stays put as targets are added, until
-# each is down to 2 s. What a run adds to the build's corpus
+# each is down to 3 s. What a run adds to the build's corpus
 # stays in the build folder; ORV_FUZZ_KEEP=1 merges the inputs that reached new
 # code into the seed folders, for the developer to commit.
 shopt -s nullglob
@@ -114,7 +114,7 @@ for target in "$san"/fuzz/fuzz_*; do  # the programs, not other files of the fol
 done
 budget=${ORV_FUZZ_BUDGET:-$((monkey_budget * ORV_JOBS < 360 ? 360 - monkey_budget * ORV_JOBS : 0))}
 seconds=${ORV_FUZZ_SECONDS:-$(( ${#targets[@]} ? budget / ${#targets[@]} : 0 ))}
-((seconds >= 2)) || seconds=2
+((seconds >= 3)) || seconds=3
 rm -f "$san"/*.fuzz-failed
 fuzz_target() {
   local target=$1 name=${1##*/fuzz_}
