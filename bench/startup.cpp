@@ -8,8 +8,6 @@
 // should stay within 5 % of that.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -43,8 +41,9 @@ void BM_StartToMainMenu(benchmark::State& state) {
     return;
   }
   const int dpi = static_cast<int>(state.range(0));
-  const std::filesystem::path home =
-      std::filesystem::temp_directory_path() / ("orv_bench_startup_" + std::to_string(getpid()));
+  // A private folder, as the tests' user folders: root's start makes none
+  // in /tmp.
+  const std::filesystem::path home = TestHomesFolder() / "orv_bench_startup";
   plat::HarnessOptions options;
   options.dpi = dpi;
   options.width = 240 * dpi / 96;

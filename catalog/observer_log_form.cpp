@@ -97,7 +97,7 @@ std::string ObserverLogFieldText(int id) {
   return c ? NarrowText(plat::GetWindowText(c)) : std::string();
 }
 
-void ReadTextField(int id, char* dest, size_t width) { ObserverLogCopyText(dest, width, ObserverLogFieldText(id).c_str()); }
+void ObserverLogReadField(int id, char* dest, size_t width) { ObserverLogCopyText(dest, width, ObserverLogFieldText(id).c_str()); }
 
 int ListRow(int listId, int rows) {
   const int row = GetListSelection(listId);
@@ -316,11 +316,11 @@ void ReadNoteFields(ObsLogRecord& rec) {
   rec.Minute = ObsLogTime.minute;
   rec.Transparency = lastTransparency = ListRow(kCtlObsLogTransparencyList, 3);
   rec.Seeing = lastSeeing = ListRow(kCtlObsLogSeeingList, 3);
-  ReadTextField(kCtlObsLogScope, rec.Scope, sizeof rec.Scope);
-  ReadTextField(kCtlObsLogFilter, rec.Filter, sizeof rec.Filter);
-  ReadTextField(kCtlObsLogComments, rec.Comments, sizeof rec.Comments);
-  ReadTextField(kCtlObsLogObject, rec.Name, sizeof rec.Name);
-  ReadTextField(kCtlObsLogLocation, rec.Location, sizeof rec.Location);
+  ObserverLogReadField(kCtlObsLogScope, rec.Scope, sizeof rec.Scope);
+  ObserverLogReadField(kCtlObsLogFilter, rec.Filter, sizeof rec.Filter);
+  ObserverLogReadField(kCtlObsLogComments, rec.Comments, sizeof rec.Comments);
+  ObserverLogReadField(kCtlObsLogObject, rec.Name, sizeof rec.Name);
+  ObserverLogReadField(kCtlObsLogLocation, rec.Location, sizeof rec.Location);
   double limit = 0;
   if (ReadVisualLimit(&limit)) rec.VisualLimit10 = static_cast<int32_t>(10.0 * limit);
   rec.Eyepiece = ListRow(kCtlObsLogEyepieceList, EyepieceCount() + 1);
@@ -354,7 +354,7 @@ void ShowNotePicture() {
   int day = ObsLogTime.day, month = ObsLogTime.month, year = ObsLogTime.year;
   StrToDate(ObserverLogFieldText(kCtlObsLogDate).c_str(), &day, &month, &year);
   char name[31];
-  ReadTextField(kCtlObsLogObject, name, sizeof name);
+  ObserverLogReadField(kCtlObsLogObject, name, sizeof name);
   if (name[0] == '\0') {
     ShowInfo(kObsLogNoName, "");
     return;

@@ -71,7 +71,7 @@ LunarArguments ArgumentsAt(double t) {
 }
 
 template <size_t N>
-double SumSeries(const Term (&terms)[N], const LunarArguments& a, bool cosine) {
+double QuickMoonSeriesSum(const Term (&terms)[N], const LunarArguments& a, bool cosine) {
   double sum = 0.0;
   for (const Term& term : terms) {
     const double arg = term.d * a.d + term.m * a.m + term.mp * a.mp + term.f * a.f;
@@ -112,8 +112,8 @@ void QuickMoonPositionAt(double* raHours, double* decDeg, const CivilTime& when,
                          double deltaTSeconds) {
   const double t = (LocalToJde(when, gmtOffsetMinutes, deltaTSeconds) - 2451545.0) / 36525.0;
   const LunarArguments a = ArgumentsAt(t);
-  const double lambda = a.meanLon + std::fmod(SumSeries(kLongitude, a, false) / 1e6, 360.0) * kDegToRad;
-  const double beta = SumSeries(kLatitude, a, false) / 1e6 * kDegToRad;
+  const double lambda = a.meanLon + std::fmod(QuickMoonSeriesSum(kLongitude, a, false) / 1e6, 360.0) * kDegToRad;
+  const double beta = QuickMoonSeriesSum(kLatitude, a, false) / 1e6 * kDegToRad;
   const double obliquity = (84381.448 - 46.815 * t - 0.00059 * t * t) / 3600.0 * kDegToRad;
 
   double alpha = std::atan2(std::sin(lambda) * std::cos(obliquity) - std::tan(beta) * std::sin(obliquity),
@@ -128,9 +128,9 @@ void QuickMoonPositionAt(double* raHours, double* decDeg, const CivilTime& when,
 
 double MoonPositionFromT(double t, double* longitudeRad, double* latitudeRad, double* distanceAu) {
   const LunarArguments a = ArgumentsAt(t);
-  *longitudeRad = a.meanLon + std::fmod(SumSeries(kLongitude, a, false) / 1e6, 360.0) * kDegToRad;
-  *latitudeRad = std::fmod(SumSeries(kLatitude, a, false) / 1e6, 360.0) * kDegToRad;
+  *longitudeRad = a.meanLon + std::fmod(QuickMoonSeriesSum(kLongitude, a, false) / 1e6, 360.0) * kDegToRad;
+  *latitudeRad = std::fmod(QuickMoonSeriesSum(kLatitude, a, false) / 1e6, 360.0) * kDegToRad;
   // 385000.55 km mean distance.
-  *distanceAu = (385000.55 + SumSeries(kDistance, a, true) / 1000.0) / kKmPerAu;
+  *distanceAu = (385000.55 + QuickMoonSeriesSum(kDistance, a, true) / 1000.0) / kKmPerAu;
   return *distanceAu;
 }

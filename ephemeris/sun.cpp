@@ -10,7 +10,7 @@
 namespace {
 
 // Sum of A cos(B + nu T) over one series, in its own units (1e-8 rad or AU).
-double SumSeries(EarthSeriesIndex s, double T) {
+double SunSeriesSum(EarthSeriesIndex s, double T) {
   const SeriesSpan& span = kEarthSeries[s];
   double sum = 0.0;
   for (int k = 0; k < span.count; ++k) {
@@ -26,24 +26,24 @@ double EarthLongitudeSeries(double T) {
   // Powers of tau (Julian millennia) formed from T.
   const double t1 = T / 10, t2 = T * T / 100, t3 = T * T * T / 1000;
   const double t4 = T * T * T * T / 10000, t5 = T * T * T * T * T / 100000;
-  double S = SumSeries(kL0, T) + SumSeries(kL1, T) * t1;
+  double S = SunSeriesSum(kL0, T) + SunSeriesSum(kL1, T) * t1;
   // Bring the bulk into one turn before the small higher powers are added.
   S -= std::floor(S / 200000000.0 / kPi) * 628318530.7179586;
-  S += SumSeries(kL2, T) * t2 + SumSeries(kL3, T) * t3 + SumSeries(kL4, T) * t4 +
-       SumSeries(kL5, T) * t5;
+  S += SunSeriesSum(kL2, T) * t2 + SunSeriesSum(kL3, T) * t3 + SunSeriesSum(kL4, T) * t4 +
+       SunSeriesSum(kL5, T) * t5;
   return std::fmod(S / 1e8 * kRadToDeg, 360.0);
 }
 
 void SunEclipticPosition(double T, double* longitude, double* latitude, double* distance) {
   const double theta = EarthLongitudeSeries(T) + 180.0;  // degrees, [180, 540)
-  const double B = (SumSeries(kB0, T) + SumSeries(kB1, T) * T / 10) / 1e8 * kRadToDeg;
+  const double B = (SunSeriesSum(kB0, T) + SunSeriesSum(kB1, T) * T / 10) / 1e8 * kRadToDeg;
   // FK5 correction (Meeus 25.9).
   const double lp = (theta - 1.397 * T - 0.00031 * T * T) * kDegToRad;
   *latitude = (1.0877777777777778e-5 * (std::cos(lp) - std::sin(lp)) - B) * kDegToRad;
   *longitude = (theta - 2.5091666666666666e-5) * kDegToRad;
-  *distance = (SumSeries(kR0, T) + SumSeries(kR1, T) * T / 10 + SumSeries(kR2, T) * T * T / 100 +
-               SumSeries(kR3, T) * T * T * T / 1000 +
-               SumSeries(kR4, T) * T * T * T * T / 10000) /
+  *distance = (SunSeriesSum(kR0, T) + SunSeriesSum(kR1, T) * T / 10 + SunSeriesSum(kR2, T) * T * T / 100 +
+               SunSeriesSum(kR3, T) * T * T * T / 1000 +
+               SunSeriesSum(kR4, T) * T * T * T * T / 10000) /
               1e8;
 }
 

@@ -11,7 +11,14 @@
 # must not come only from an archive that is not below it on its link chain.
 # A function declared by hand instead of by its header's include is caught so.
 set -euo pipefail
-libraries=${1:+$(realpath "$1")}
+libraries=""
+if [[ -n "${1:-}" ]]; then
+  if [[ ! -f "$1" || ! -r "$1" ]]; then
+    echo "check-layers.sh: $1: cannot be read; the list of layer libraries is BUILD/layer_libraries.txt, written when the build is configured" >&2
+    exit 2
+  fi
+  libraries=$(realpath "$1")
+fi
 cd "$(dirname "$0")/.."
 
 # folder: the folders its sources may include, bottom to top. services/ and
@@ -124,6 +131,10 @@ symbols_downward() {
       below[$a]+=" $d ${below[$d]}"
     done
   }
+  if ((${#links[@]} == 0)); then
+    echo "$libraries: lists no library" >&2
+    return 1
+  fi
   for archive in "${!links[@]}"; do
     if [[ ! -f "$archive" ]]; then
       echo "${archive##*/}: not built; build before this check" >&2

@@ -4,7 +4,7 @@
 # undefined-behaviour sanitizers, the random-input test (scripts/monkey.sh: ORV_MONKEY_BUDGET
 # seconds, default 120) and a run of each fuzz target. ORV_FUZZ_BUDGET is the
 # fuzzing time shared by all targets (default 360 s less the monkey's time on
-# ORV_JOBS jobs, at least 2 s a target),
+# ORV_JOBS jobs, at least 3 s a target),
 # ORV_FUZZ_SECONDS overrides it per target, ORV_FUZZ_SEED sets the seed
 # (default 1, so a CI run repeats; 0 picks one at random).
 source "$(dirname "$0")/lib.sh"
@@ -29,27 +29,36 @@ stage "layers"
 # once those are built, below.
 bash "$ORV_ROOT/scripts/check-layers.sh"
 
+stage "unity names"
+# A name at file scope belongs to one source of its library or test folder:
+# the sanitizer build compiles each as one unit, where two helpers of one
+# name and other parameters compile as overloads unseen.
+bash "$ORV_ROOT/scripts/check-unity-names.sh"
+
 stage "build (release, warnings as errors)"
 build="$ORV_ROOT/build/test"
 # The program's code with the run command's flags, CMake's release ones
 # (named so that a folder configured before takes them too): some warnings
 # come only with -O3, and the tests try the code the user runs. No debug
 # information: it slows every compile and link, and the sanitizer build below
-# is the one whose traces are read. Both builds link with lld, several times
-# quicker than the default linker on these static programs, compile each
-# test folder as one unit (a fifth less compile time than batches of eight:
-# the test headers are read once a folder) and each library as one unit too
-# (ORV_UNITY: the headers are read once a library; the run command builds
-# the same way, and a developer's build without it, the default, checks that
-# each file includes what it uses).
+# is the one whose traces are read. The units are a developer's default
+# build's: each source of the program alone, the test files eight to a unit,
+# the benchmarks built (their own files at -O0: this build checks that they
+# build and run once, the code they time keeps -O3). So a file that does not
+# include what it uses, or a clash within a default batch of tests, fails
+# here as it fails the build docs/developers.md asks for; the sanitizer
+# build below compiles each library and test folder as one unit, as the run
+# command does (scripts/check-unity-names.sh keeps their names apart).
+# Both builds link with lld, several times quicker than the default linker on
+# these static programs.
 # lld finds a symbol in a library named before its caller, where the default
 # linker the run command uses does not: --warn-backrefs makes such a link
 # (a library calling a layer above it) fail here too.
-# No benchmarks: no stage runs them, and their fifty programs were a sixth
-# of this build (a developer's default build makes them).
+# The default units are named too, for a folder configured before.
 configure_build "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG" \
-  -DCMAKE_C_FLAGS_RELEASE="-O3 -DNDEBUG" -DORV_WERROR=ON -DORV_TEST_FLAGS=-O0 -DORV_BENCH=OFF \
-  -DORV_TEST_UNITY_BATCH=0 -DORV_UNITY=ON -DCMAKE_EXE_LINKER_FLAGS="-fuse-ld=lld -Wl,--warn-backrefs -Wl,--fatal-warnings"
+  -DCMAKE_C_FLAGS_RELEASE="-O3 -DNDEBUG" -DORV_WERROR=ON -DORV_TEST_FLAGS=-O0 -DORV_BENCH=ON -DORV_BENCH_FLAGS=-O0 \
+  -DORV_UNITY=OFF -DORV_TEST_UNITY=ON -DORV_TEST_UNITY_BATCH=8 \
+  -DCMAKE_EXE_LINKER_FLAGS="-fuse-ld=lld -Wl,--warn-backrefs -Wl,--fatal-warnings"
 # The layer libraries first, and the symbols they take checked (the target
 # check_layers): a call between sibling subsystems fails here, before the
 # tests and tools are built.
@@ -98,13 +107,13 @@ if ((${#regressions[@]})); then
 fi
 if ((monkey_budget > 0)); then  # ORV_MONKEY_BUDGET=0 leaves the seeds out
   bash "$ORV_ROOT/scripts/monkey.sh" -p "$san/orvinelle" -o "$san/monkey" -t 300 -e "${ORV_MONKEY_EVENTS:-300}" \
-    -b "$monkey_budget" -c "${ORV_MONKEY_SEEDS:-40}"
+    -b "$monkey_budget" -c "${ORV_MONKEY_SEEDS:-64}"
 fi
 
 stage "fuzz targets"
 # Each target runs its share of the budget from its seeds in fuzz/corpus/NAME,
 # ORV_JOBS at a time: the command's time stays put as targets are added, until
-# each is down to 2 s. What a run adds to the build's corpus
+# each is down to 3 s. What a run adds to the build's corpus
 # stays in the build folder; ORV_FUZZ_KEEP=1 merges the inputs that reached new
 # code into the seed folders, for the developer to commit.
 shopt -s nullglob
@@ -114,7 +123,7 @@ for target in "$san"/fuzz/fuzz_*; do  # the programs, not other files of the fol
 done
 budget=${ORV_FUZZ_BUDGET:-$((monkey_budget * ORV_JOBS < 360 ? 360 - monkey_budget * ORV_JOBS : 0))}
 seconds=${ORV_FUZZ_SECONDS:-$(( ${#targets[@]} ? budget / ${#targets[@]} : 0 ))}
-((seconds >= 2)) || seconds=2
+((seconds >= 3)) || seconds=3
 rm -f "$san"/*.fuzz-failed
 fuzz_target() {
   local target=$1 name=${1##*/fuzz_}

@@ -61,7 +61,7 @@ bool InMap(int x, int y) {
 // Draws on the form outside its paint and keeps the picture; a full redraw
 // erases the window first and draws the title rule again.
 template <typename F>
-void OnForm(F step, bool erase) {
+void DayNightOnForm(F step, bool erase) {
   if (formDialog == 0) {
     step();
     return;
@@ -267,7 +267,7 @@ int DayNightHandleControl(int id) {
       GetLocalDateTime(&y, &mo, &d, &h, &mi, &scratch);
       SetCurrentDateTime(y, mo, d, h, mi, CurrentSecond);
       Preferences.TimeUpdate = 0;  // the program follows the device clock again
-      OnForm(DayNightDrawInfo, true);
+      DayNightOnForm(DayNightDrawInfo, true);
       return 1;
     }
   }
@@ -294,7 +294,7 @@ int DayNightPenMove(int x, int y) {
   StepMinutes((st.lastPenX - x) * 5);
   st.lastPenX = x;
   st.lastPenY = y;
-  OnForm(DayNightDrawInfo, false);
+  DayNightOnForm(DayNightDrawInfo, false);
   return 1;
 }
 
@@ -305,7 +305,7 @@ int DayNightPenUp(int x, int y) {
   DayNightState.dragging = 0;
   if (wasDragging && formDialog != 0 && plat::GetCapture() == formDialog) plat::ReleaseCapture();
   const bool inMap = InMap(x, y);
-  if (inMap || wasDragging) OnForm(DayNightDrawInfo, false);
+  if (inMap || wasDragging) DayNightOnForm(DayNightDrawInfo, false);
   return inMap ? 1 : 0;
 }
 
@@ -330,7 +330,7 @@ int DayNightKey(int virtualKey) {
     } else {
       StepMinutes(minutes);
     }
-    OnForm(DayNightDrawInfo, false);
+    DayNightOnForm(DayNightDrawInfo, false);
   } while (repeat.Again());
   return 1;
 }
@@ -363,7 +363,7 @@ intptr_t DayNightFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpa
       int scratch = CurrentSecond;
       SelectDateTime(&y, &mo, &d, &h, &mi, &scratch);
       SetCurrentDateTime(y, mo, d, h, mi, CurrentSecond);
-      OnForm(
+      DayNightOnForm(
           [] {
             SetDateTimeFields();
             DayNightDrawInfo();

@@ -91,7 +91,7 @@ PagedForm form{kFormOrbitAssistant, kCtlOrbitPage, kCtlOrbitPageList, kPages, Pa
 // Draws on the form's context, erasing and underlining as asked, and keeps
 // the picture for the next repaint.
 template <typename F>
-int Redraw(bool erase, bool underline, F handler) {
+int OrbitRedraw(bool erase, bool underline, F handler) {
   PagedRedrawStyle style;
   style.erase = erase;
   if (underline) style.underline = PagedRedrawStyle::Underline::kBefore;
@@ -734,7 +734,7 @@ intptr_t OrbitAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr
     case msg::kKeyDown: {
       const int key = static_cast<int>(wparam);
       if (!IsPagedFormKey(key)) return 0;
-      Redraw(false, false, [key] { return OrbitKey(key); });
+      OrbitRedraw(false, false, [key] { return OrbitKey(key); });
       return 1;
     }
     case msg::kNotify:
@@ -755,7 +755,7 @@ intptr_t OrbitAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr
       if (id != kCtlOrbitDate && id != kCtlOrbitTime && id != kCtlOrbitYear && id != kCtlOrbitMonth &&
           id != kCtlOrbitDay)
         return 0;
-      Redraw(true, false, [id] { return OrbitHandleControl(id); });
+      OrbitRedraw(true, false, [id] { return OrbitHandleControl(id); });
       return 1;
     }
     case msg::kLButtonDown:
@@ -763,10 +763,10 @@ intptr_t OrbitAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr
       return 1;
     case msg::kMouseMove:
       if (!(wparam & plat::kMouseLeft) || !s.penDown) return 0;
-      Redraw(false, false, [lparam] { return OrbitPenMove(plat::ParamX(lparam), plat::ParamY(lparam)); });
+      OrbitRedraw(false, false, [lparam] { return OrbitPenMove(plat::ParamX(lparam), plat::ParamY(lparam)); });
       return 1;
     case msg::kLButtonUp:
-      if (s.penDown) Redraw(false, false, [lparam] { return OrbitPenUp(plat::ParamX(lparam), plat::ParamY(lparam)); });
+      if (s.penDown) OrbitRedraw(false, false, [lparam] { return OrbitPenUp(plat::ParamX(lparam), plat::ParamY(lparam)); });
       s.penDown = 0;
       return 1;
     case msg::kCommand: {
@@ -781,15 +781,15 @@ intptr_t OrbitAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr
                            : id == kCtlOrbitFov ? kCtlOrbitFovList
                            : id == kCtlOrbitComet ? kCtlOrbitCometList
                                                   : kCtlOrbitStepList;
-          Redraw(true, true, [list] { return OrbitHandleControl(list); });
+          OrbitRedraw(true, true, [list] { return OrbitHandleControl(list); });
           return 1;
         }
         case kCtlOrbitZoomIn:
-        case kCtlOrbitZoomOut: Redraw(false, true, [id] { return OrbitHandleControl(id); }); return 1;
+        case kCtlOrbitZoomOut: OrbitRedraw(false, true, [id] { return OrbitHandleControl(id); }); return 1;
         case kCtlOrbitHelp:
         case kCtlOrbitBack:
         case kCtlOrbitInfo: OrbitHandleControl(id); return 1;
-        case kCtlOrbitNow: Redraw(false, false, [] { return OrbitHandleControl(kCtlOrbitNow); }); return 1;
+        case kCtlOrbitNow: OrbitRedraw(false, false, [] { return OrbitHandleControl(kCtlOrbitNow); }); return 1;
       }
       return 0;
     }

@@ -22,7 +22,7 @@ bool OrbitFixInt(double v, int32_t* out) {
 
 namespace {
 
-struct Elements {
+struct OrbitModelElements {
   double a = 0, e = 0, i = 0, omega = 0, node = 0;
 };
 
@@ -70,7 +70,7 @@ void BuildOrbitModel(const CometRecord* comet, int year, int month, int day, int
   for (int k = 0; k < kOrbitBodyCount; ++k) {
     OrbitBody& b = bodies[k];
     b = OrbitBody{};
-    Elements el;
+    OrbitModelElements el;
     if (k == kOrbitCometBody) {
       // Names run to 43 characters; the model keeps 31.
       if (comet) std::snprintf(b.name, sizeof b.name, "%.31s", record.Name);

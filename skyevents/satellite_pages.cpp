@@ -95,7 +95,7 @@ Rect ContentBand() {
   return {0, Tr(24 * SatellitePagesSy()), s.screenWidth, s.screenHeight - Tr(22 * SatellitePagesSy()) - Tr(24 * SatellitePagesSy())};
 }
 
-TLEElements& Elements() {
+TLEElements& SatellitePagesElements() {
   SatelliteFormStateRecord& s = SatelliteFormState;
   if (!s.elements) s.elements = std::make_unique<TLEElements>();
   return *s.elements;
@@ -103,11 +103,11 @@ TLEElements& Elements() {
 
 void PositionAtFormTime() {
   const SatelliteFormDateRecord& d = SatelliteFormDate;
-  SatellitePositionAt(d.year, d.month, d.day, d.hour, d.minute, d.second, &Elements());
+  SatellitePositionAt(d.year, d.month, d.day, d.hour, d.minute, d.second, &SatellitePagesElements());
 }
 
 void DrawInfoTrack(int mx, int my, int W, int H) {
-  TLEElements& el = Elements();
+  TLEElements& el = SatellitePagesElements();
   const int step = InfoTrackStepMinutes(el.periodMin);
   SatelliteFormDateRecord d = SatelliteFormDate;
   AddMinutes(&d.year, &d.month, &d.day, &d.hour, &d.minute, -step);
@@ -197,7 +197,7 @@ void DrawSatelliteInfoPage(int32_t index) {
   const int mx = (s.screenWidth - Tr(240 * SatellitePagesSx())) / 2;
   const int my = Tr(22 * SatellitePagesSy()) + Tr(24 * SatellitePagesSy());
   const int W = Tr(240 * SatellitePagesSx()), H = Tr(120 * SatellitePagesSy());
-  TLEElements& el = Elements();
+  TLEElements& el = SatellitePagesElements();
   bool usable = false;
   if (SatelliteCount() > 0) {
     usable = LoadSatelliteRecord(index, false) == 1;
@@ -282,7 +282,7 @@ void DrawSatelliteGlobe() {
   DrawMapOnSphere(density > 1 ? 6042 : 6044, 6044, cx, cy, 1, static_cast<float>(s.globeLongitude), 0.0f,
                   static_cast<float>(s.globeLatitude), static_cast<float>(g.radius), 0, background);
   if (!s.recordUsable) return;
-  TLEElements& el = Elements();
+  TLEElements& el = SatellitePagesElements();
   const int limit = GlobeWalkLimit(el.periodMin);
   SetForeColor(NightFilterColor(0x0000FF, NightLevel()));  // red, dimmed at night as the map is
   for (int stepMinutes : {-5, 5}) {
@@ -315,7 +315,7 @@ void DrawSatelliteGlobePage() {
   SetPopupLabel(kCtlSatName, s.record->Name);
   SetPopupList(kCtlSatStep, kCtlSatStepList, s.stepRow);
   SetPopupList(kCtlSatPage, kCtlSatPageList, s.page);
-  TLEElements& el = Elements();
+  TLEElements& el = SatellitePagesElements();
   PositionAtFormTime();
   int x = 0, y = 0;
   for (int turns = 0; turns < 2; ++turns) {

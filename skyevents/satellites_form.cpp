@@ -87,7 +87,7 @@ PagedForm satellitesForm{kFormSatellites, kCtlSatPage, kCtlSatPageList, kSatelli
 // Invalidate, draw on the form's context, erase as asked, underline after,
 // keep the picture (without save: only when the handler drew).
 template <typename F>
-int Redraw(bool erase, bool underline, bool save, F handler) {
+int SatellitesRedraw(bool erase, bool underline, bool save, F handler) {
   PagedRedrawStyle style;
   style.erase = erase;
   if (underline) style.underline = PagedRedrawStyle::Underline::kAfter;
@@ -652,7 +652,7 @@ intptr_t SatellitesAssistantFormProc(plat::WindowId dialog, uint32_t message, ui
     case msg::kKeyDown: {
       const int key = static_cast<int>(wparam);
       if (!IsPagedFormKey(key)) return 0;
-      Redraw(false, false, true, [key] { return SelectSatellite(key); });
+      SatellitesRedraw(false, false, true, [key] { return SelectSatellite(key); });
       return 1;
     }
     case msg::kNotify:
@@ -678,7 +678,7 @@ intptr_t SatellitesAssistantFormProc(plat::WindowId dialog, uint32_t message, ui
         case kCtlSatDate:
         case kCtlSatTime: {
           const int id = static_cast<int>(wparam);
-          Redraw(true, false, true, [id] { return SatellitesButton(id); });
+          SatellitesRedraw(true, false, true, [id] { return SatellitesButton(id); });
           return 1;
         }
         case kCtlSatLine1: EditFieldDialog(dialog, kCtlSatLine1, "TLE1", kTLEFieldSize); return 1;
@@ -687,7 +687,7 @@ intptr_t SatellitesAssistantFormProc(plat::WindowId dialog, uint32_t message, ui
       return 0;
     case msg::kTimer:
       if (wparam != kTimerId) return 0;
-      Redraw(false, false, true, [] { return SatellitesTimer(1); });
+      SatellitesRedraw(false, false, true, [] { return SatellitesTimer(1); });
       return 0;
     case msg::kLButtonDown:
       SatellitesPenDown(plat::ParamX(lparam), plat::ParamY(lparam));
@@ -695,11 +695,11 @@ intptr_t SatellitesAssistantFormProc(plat::WindowId dialog, uint32_t message, ui
       return 1;
     case msg::kMouseMove:
       if (!(wparam & plat::kMouseLeft) || !s.penHeld) return 0;
-      Redraw(false, false, false, [lparam] { return SatellitesPenDrag(plat::ParamX(lparam), plat::ParamY(lparam)); });
+      SatellitesRedraw(false, false, false, [lparam] { return SatellitesPenDrag(plat::ParamX(lparam), plat::ParamY(lparam)); });
       return 1;
     case msg::kLButtonUp:
       if (s.penHeld)
-        Redraw(false, false, false, [lparam] { return SatellitesPenUp(plat::ParamX(lparam), plat::ParamY(lparam)); });
+        SatellitesRedraw(false, false, false, [lparam] { return SatellitesPenUp(plat::ParamX(lparam), plat::ParamY(lparam)); });
       s.penHeld = 0;
       return 1;
     case msg::kCommand: {
@@ -713,16 +713,16 @@ intptr_t SatellitesAssistantFormProc(plat::WindowId dialog, uint32_t message, ui
         case kCtlSatMinElevation: {
           const int list = id == kCtlSatPage ? kCtlSatPageList : id == kCtlSatName ? kCtlSatNameList
                                                                                    : kCtlSatMinElevationList;
-          Redraw(true, true, true, [list] { return SatellitesButton(list); });
+          SatellitesRedraw(true, true, true, [list] { return SatellitesButton(list); });
           return 1;
         }
-        case kCtlSatFov: Redraw(false, true, true, [] { return SatellitesButton(kCtlSatFovList); }); return 1;
+        case kCtlSatFov: SatellitesRedraw(false, true, true, [] { return SatellitesButton(kCtlSatFovList); }); return 1;
         case kCtlSatStep: SatellitesButton(kCtlSatStepList); return 1;
         case kCtlSatPasses:
         case kCtlSatSkyTrack:
-          Redraw(true, true, true, [id] { return SatellitesButton(id); });
+          SatellitesRedraw(true, true, true, [id] { return SatellitesButton(id); });
           return 1;
-        case kCtlSatNow: Redraw(true, false, true, [] { return SatellitesButton(kCtlSatNow); }); return 1;
+        case kCtlSatNow: SatellitesRedraw(true, false, true, [] { return SatellitesButton(kCtlSatNow); }); return 1;
         case kCtlSatExport: SatellitesButton(kCtlSatExport); return 1;
       }
       return 0;

@@ -51,7 +51,7 @@ ShellActivationRecord twilightActivation;
 
 // Draws on the form outside its paint and keeps the picture.
 template <typename F>
-void OnForm(F step) {
+void TwilightOnForm(F step) {
   if (twilightFormDialog == 0) {
     step();
     return;
@@ -299,7 +299,7 @@ intptr_t TwilightFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpa
       const int key = static_cast<int>(wparam);
       if (key < plat::key::kPageUp || key > plat::key::kDown || key == plat::key::kEnd || key == plat::key::kHome)
         return 0;
-      OnForm([key] { TwilightKey(key); });
+      TwilightOnForm([key] { TwilightKey(key); });
       return 1;
     }
     case msg::kLButtonDown:

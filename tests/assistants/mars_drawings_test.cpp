@@ -19,7 +19,7 @@
 
 namespace {
 
-MarsFeature Feature(const char* name, int type, int x, int y, int km) {
+MarsFeature DrawnFeature(const char* name, int type, int x, int y, int km) {
   MarsFeature f{};
   std::snprintf(f.Name, sizeof f.Name, "%s", name);
   f.Type = static_cast<int16_t>(type);
@@ -144,12 +144,12 @@ TEST_F(MarsDrawings, OnlyLargeRegionsAreNamed) {
                {kMarsPlanitia, 1000, true}, {kMarsPlanum, 1000, true},   {kMarsMons, 5000, false},
                {kMarsCrater, 2000, false},  {kMarsCavus, 3000, false},   {kMarsLanding, 9000, false},
                {kMarsChasma, 4000, false},  {kMarsRupes, 1500, false},   {kMarsCatena, 1200, false}};
-  for (const Case& c : cases) EXPECT_EQ(MarsFeatureLabelled(Feature("X", c.type, 0, 0, c.km)), c.named) << c.type;
+  for (const Case& c : cases) EXPECT_EQ(MarsFeatureLabelled(DrawnFeature("X", c.type, 0, 0, c.km)), c.named) << c.type;
 }
 
 TEST_F(MarsDrawings, LabelsWrapIntoTheMap) {
   const Rect rect{0, 0, 240, 280};
-  const MarsFeature f = Feature("Edge", kMarsTerra, 639, 100, 600);
+  const MarsFeature f = DrawnFeature("Edge", kMarsTerra, 639, 100, 600);
   // Centred on its column at the map's right end.
   EXPECT_EQ(MarsLabelPosition(f, 40, rect, 0, 0).x, 638 - 20);
   // Scrolled 700 left it would sit at -61: it comes back one map width right.
@@ -170,7 +170,7 @@ TEST_F(MarsDrawings, LabelSitsOnItsFeatureWhateverTheMapsTop) {
     for (int scrollY : {-top, -top - 37}) {
       SCOPED_TRACE(testing::Message() << "top " << top << " scroll " << scrollY);
       const Rect rect{0, top, 240, 280};
-      const MarsFeature f = Feature("Region", kMarsPlanitia, 300, 101, 1500);
+      const MarsFeature f = DrawnFeature("Region", kMarsPlanitia, 300, 101, 1500);
       const int featureY = MarsFeatureInfoLayout(f, 60, 0, scrollY, rect).py;
       EXPECT_NEAR(MarsLabelPosition(f, 40, rect, 0, scrollY).y, featureY - 2, 1);
     }
@@ -184,7 +184,7 @@ TEST_F(MarsDrawings, LeaderSlantsLeftNearTheRightEdge) {
     bool left, above;
   } cases[] = {{230, 100, true, true}, {50, 100, false, true}, {200, 20, true, false}, {10, 30, false, false}};
   for (const Case& c : cases) {
-    const MarsInfoLayout l = MarsFeatureInfoLayout(Feature("X", kMarsMons, c.x, c.y, 100), 60, 0, 0, rect);
+    const MarsInfoLayout l = MarsFeatureInfoLayout(DrawnFeature("X", kMarsMons, c.x, c.y, 100), 60, 0, 0, rect);
     EXPECT_EQ(l.px, c.x);
     EXPECT_EQ(l.py, c.y + 20);
     if (c.left) {
@@ -202,9 +202,9 @@ TEST_F(MarsDrawings, LeaderSlantsLeftNearTheRightEdge) {
 TEST_F(MarsDrawings, InfoStripMovesUpWhenThePointIsUnderIt) {
   const Rect shortRect{0, 20, 320, 200};
   const Rect tallRect{0, 20, 240, 280};
-  EXPECT_EQ(MarsFeatureInfoLayout(Feature("X", 1, 10, 205, 1), 20, 0, 0, shortRect).strip.y, 20);
-  EXPECT_EQ(MarsFeatureInfoLayout(Feature("X", 1, 10, 100, 1), 20, 0, 0, shortRect).strip.y, 20 + 200 - 13);
-  EXPECT_EQ(MarsFeatureInfoLayout(Feature("X", 1, 10, 290, 1), 20, 0, 0, tallRect).strip.y, 20 + 280 - 13);
+  EXPECT_EQ(MarsFeatureInfoLayout(DrawnFeature("X", 1, 10, 205, 1), 20, 0, 0, shortRect).strip.y, 20);
+  EXPECT_EQ(MarsFeatureInfoLayout(DrawnFeature("X", 1, 10, 100, 1), 20, 0, 0, shortRect).strip.y, 20 + 200 - 13);
+  EXPECT_EQ(MarsFeatureInfoLayout(DrawnFeature("X", 1, 10, 290, 1), 20, 0, 0, tallRect).strip.y, 20 + 280 - 13);
 }
 
 TEST_F(MarsDrawings, PictureNamesFromCatalogueText) {
@@ -219,7 +219,7 @@ TEST_F(MarsDrawings, PictureNamesFromCatalogueText) {
                {" Lead", kMarsMons, nullptr},                  {"..", kMarsCavus, nullptr}};
   for (const Case& c : cases) {
     char out[64] = "x";
-    const bool ok = MarsFeaturePictureName(Feature(c.name, c.type, 0, 0, 1), out, sizeof out);
+    const bool ok = MarsFeaturePictureName(DrawnFeature(c.name, c.type, 0, 0, 1), out, sizeof out);
     EXPECT_EQ(ok, c.picture != nullptr) << c.name;
     EXPECT_STREQ(out, c.picture ? c.picture : "") << c.name;
   }

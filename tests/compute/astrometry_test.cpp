@@ -30,15 +30,15 @@ body Earth() {
   return earth;
 }
 
-double Hms(double h, double m, double s) { return h + m / 60.0 + s / 3600.0; }
-double Dms(double d, double m, double s) { return d + m / 60.0 + s / 3600.0; }
+double HoursOfHms(double h, double m, double s) { return h + m / 60.0 + s / 3600.0; }
+double DegreesOfDms(double d, double m, double s) { return d + m / 60.0 + s / 3600.0; }
 
 TEST(Astrometry, ThetaPerseiApparentPlace) {
   // Apparent place 2h46m14.392s, +49 21' 07.44" (printed to 1 ms and 0.01").
   double ra = 0, dec = 0;
   ASSERT_EQ(app_star(kThetaPersei_jd, Earth(), ThetaPersei(), &ra, &dec), 0);
-  EXPECT_NEAR(ra, Hms(2, 46, 14.392), 0.0006 / 3600.0);
-  EXPECT_NEAR(dec, Dms(49, 21, 7.44), 0.006 / 3600.0);
+  EXPECT_NEAR(ra, HoursOfHms(2, 46, 14.392), 0.0006 / 3600.0);
+  EXPECT_NEAR(dec, DegreesOfDms(49, 21, 7.44), 0.006 / 3600.0);
 
   // Precession alone of the catalogue direction: 2h46m10.341s, +49 20' 57.15".
   const cat_entry star = ThetaPersei();
@@ -46,8 +46,8 @@ TEST(Astrometry, ThetaPerseiApparentPlace) {
   radec2vector(star.ra, star.dec, 1.0, p);
   precession(kT0, p, kThetaPersei_jd, out);
   vector2radec(out, &ra, &dec);
-  EXPECT_NEAR(ra, Hms(2, 46, 10.341), 0.0006 / 3600.0);
-  EXPECT_NEAR(dec, Dms(49, 20, 57.15), 0.006 / 3600.0);
+  EXPECT_NEAR(ra, HoursOfHms(2, 46, 10.341), 0.0006 / 3600.0);
+  EXPECT_NEAR(dec, DegreesOfDms(49, 20, 57.15), 0.006 / 3600.0);
 }
 
 TEST(Astrometry, NutationOf1987April10) {
@@ -66,8 +66,8 @@ TEST(Astrometry, NutationOf1987April10) {
   // Meeus example 22.a also gives the mean obliquity 23 26' 27.407".
   double mobl, tobl, eqeq, psi, eps;
   earthtilt(2446895.5, &mobl, &tobl, &eqeq, &psi, &eps);
-  EXPECT_NEAR(mobl, Dms(23, 26, 27.407), 0.0005 / 3600.0);
-  EXPECT_NEAR(tobl, Dms(23, 26, 36.850), 0.0005 / 3600.0);
+  EXPECT_NEAR(mobl, DegreesOfDms(23, 26, 27.407), 0.0005 / 3600.0);
+  EXPECT_NEAR(tobl, DegreesOfDms(23, 26, 36.850), 0.0005 / 3600.0);
 }
 
 TEST(Astrometry, EarthtiltReusesNutationWithinAMicroday) {
@@ -154,7 +154,7 @@ TEST(Astrometry, OutsideTheEphemerisSpan) {
   EXPECT_EQ(dec, 0.0);
   // The next call within the span computes afresh.
   EXPECT_EQ(app_star(kThetaPersei_jd, Earth(), ThetaPersei(), &ra, &dec), 0);
-  EXPECT_NEAR(ra, Hms(2, 46, 14.392), 0.0006 / 3600.0);
+  EXPECT_NEAR(ra, HoursOfHms(2, 46, 14.392), 0.0006 / 3600.0);
 }
 
 TEST(Astrometry, SunAndBarycentreStates) {

@@ -16,6 +16,7 @@
 #include "catalog/catalog_files.h"
 #include "catalog/default_stars.h"
 #include "catalog/finder_form.h"
+#include "catalog/object_tables.h"
 #include "catalog/object_info_state.h"
 #include "catalog/selected_object.h"
 #include "catalog/record_file.h"

@@ -23,7 +23,7 @@ Rect Ink(const Surface& s, Pixel background) {
   return r;
 }
 
-std::shared_ptr<Font> Make(int height, int weight = 400, std::string face = "") {
+std::shared_ptr<Font> MakeFont(int height, int weight = 400, std::string face = "") {
   std::string error;
   auto f = Font::Create({height, weight, std::move(face)}, &error);
   EXPECT_TRUE(f) << error;
@@ -51,7 +51,7 @@ TEST(Fonts, FacesResolveToFilesByName) {
 }
 
 TEST(Fonts, ExtentsAddUpAndGrowWithSizeAndWeight) {
-  auto f12 = Make(-12), f24 = Make(-24), bold = Make(-12, 700);
+  auto f12 = MakeFont(-12), f24 = MakeFont(-24), bold = MakeFont(-12, 700);
   const auto& m = f12->metrics();
   EXPECT_EQ(m.height, m.ascent + m.descent);
   // An em of 12 pixels: the line is a little taller than 12, never twice that.
@@ -64,12 +64,12 @@ TEST(Fonts, ExtentsAddUpAndGrowWithSizeAndWeight) {
   const int w12 = f12->TextWidth(U"Orvinelle Menu"), w24 = f24->TextWidth(U"Orvinelle Menu");
   EXPECT_NEAR(w24, 2 * w12, w12 / 8);
   // A positive height is the cell height.
-  auto cell = Make(20);
+  auto cell = MakeFont(20);
   EXPECT_NEAR(cell->metrics().height, 20, 1);
 }
 
 TEST(Fonts, GreekLettersStandAtTheSymbolCodes) {
-  auto symbols = Make(-11, 700, "ZIDUVIR_");
+  auto symbols = MakeFont(-11, 700, "ZIDUVIR_");
   const Glyph& alpha = symbols->glyph(0x0350 + 'a');  // U+03B1
   EXPECT_GT(alpha.width, 0);
   EXPECT_GT(alpha.advance, 0);
@@ -79,7 +79,7 @@ TEST(Text, DrawnInkStaysInsideTheExtent) {
   Surface s(200, 40);
   s.Fill(kTextW);
   DC dc(s);
-  dc.SetFont(Make(-12));
+  dc.SetFont(MakeFont(-12));
   dc.SetBackMode(BackMode::Transparent);
   const std::u32string text = U"Jupiter, Saturn & Mars";
   dc.TextOut(10, 5, text);
@@ -115,7 +115,7 @@ TEST(Text, OpaqueBackgroundFillsTheCellTransparentDoesNot) {
 }
 
 TEST(Text, WordBreakFitsLinesAndVerticalCentring) {
-  auto font = Make(-12);
+  auto font = MakeFont(-12);
   Surface s(120, 200);
   s.Fill(kTextW);
   DC dc(s);

@@ -16,7 +16,7 @@ using namespace plat;
 namespace {
 
 // A full-screen window standing for a form (or the bare main window at start).
-WindowId MakeForm(int& taps) {
+WindowId MakeTappedForm(int& taps) {
   RegisterWindowClass({"form", [&taps](WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
                          if (m == msg::kLButtonDown) ++taps;
                          return DefWindowProc(w, m, wp, lp);
@@ -82,7 +82,7 @@ TEST(ModalFront, ATapOutsideEveryKindOfBoxIsDroppedAndTheBoxStaysInFront) {
     SCOPED_TRACE(c.name);
     Rig rig;
     int formTaps = 0;
-    const WindowId form = MakeForm(formTaps);
+    const WindowId form = MakeTappedForm(formTaps);
     // Once the box shows: the tap outside it, then (once the tap is handled) the answer.
     WindowId tappedOver = 0;
     WindowId frontAfterTap = 0, activeAfterTap = 0;
@@ -118,7 +118,7 @@ TEST(ModalFront, ATapOutsideEveryKindOfBoxIsDroppedAndTheBoxStaysInFront) {
 TEST(ModalFront, RaisingABlockedWindowKeepsTheBoxAboveIt) {
   Rig rig;
   int formTaps = 0;
-  const WindowId form = MakeForm(formTaps);
+  const WindowId form = MakeTappedForm(formTaps);
   WindowId box = 0;
   bool raised = false;
   rig.h.OnIdle([&] {

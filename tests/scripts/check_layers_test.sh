@@ -210,4 +210,18 @@ else
   echo "FAIL an archive not built: $out"
   failures=$((failures + 1))
 fi
+# A list that is missing, a folder or empty: the check names it, in words
+# of its own (no shell or nm message), and fails.
+: > "$lib/empty.txt"
+for list in "$lib/missing.txt" "$lib" "$lib/empty.txt"; do
+  out=$(bash "$work/scripts/check-layers.sh" "$list" 2>&1)
+  status=$?
+  if [[ $status != 0 && "$out" == *"$list: "* && "$out" != *"nm:"* && "$out" != *"No such file"* \
+        && "$out" != *"a.out"* && "$out" != *"line "[0-9]* ]]; then
+    echo "ok   the list ${list##*/}"
+  else
+    echo "FAIL the list $list: status $status: $out"
+    failures=$((failures + 1))
+  fi
+done
 exit $((failures > 0))

@@ -41,7 +41,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ObjectRecord Record(uint32_t catalog, int32_t number, float ra = 0.7f, float dec = 41.3f) {
+ObjectRecord TwilightObject(uint32_t catalog, int32_t number, float ra = 0.7f, float dec = 41.3f) {
   ObjectRecord r{};
   r.Catalog = catalog;
   r.Number = number;
@@ -57,14 +57,14 @@ TEST(TwilightNames, FinderSelectionNames) {
     ObjectRecord record;
     const char* want;
   } cases[] = {
-      {kInfoTabMessier, 31, Record(kCatNgc, 224), "M31, NGC224"},
-      {kInfoTabCaldwell, 14, Record(kCatNgc, 869), "C14, NGC869"},
-      {kInfoTabFinder, 0, Record(kCatNgc, 7293), "NGC7293"},
-      {kInfoTabFinder, 0, Record(29, 434), "IC434"},
+      {kInfoTabMessier, 31, TwilightObject(kCatNgc, 224), "M31, NGC224"},
+      {kInfoTabCaldwell, 14, TwilightObject(kCatNgc, 869), "C14, NGC869"},
+      {kInfoTabFinder, 0, TwilightObject(kCatNgc, 7293), "NGC7293"},
+      {kInfoTabFinder, 0, TwilightObject(29, 434), "IC434"},
       // Longer than 14 characters: the first 14 are kept.
-      {kInfoTabCaldwell, 101, Record(14, 45), "C101, Czernik4"},
-      {kInfoTabMessier, 110, Record(kCatNgc, 12345678), "M110, NGC12345"},
-      {kInfoTabFinder, 0, Record(16, 123456789), "DoDz123456789"},
+      {kInfoTabCaldwell, 101, TwilightObject(14, 45), "C101, Czernik4"},
+      {kInfoTabMessier, 110, TwilightObject(kCatNgc, 12345678), "M110, NGC12345"},
+      {kInfoTabFinder, 0, TwilightObject(16, 123456789), "DoDz123456789"},
   };
   for (const auto& c : cases) {
     char out[15];
@@ -201,7 +201,7 @@ TEST_F(TwilightForm, ChoicesAreKeptFromOneOpeningToTheNext) {
   EXPECT_EQ(TwilightState.planet, 5);
   EXPECT_EQ(TwilightState.finderPending, 0);
 
-  FinderChooses(kInfoTabMessier, 31, Record(kCatNgc, 224, 0.712f, 41.27f));
+  FinderChooses(kInfoTabMessier, 31, TwilightObject(kCatNgc, 224, 0.712f, 41.27f));
   EXPECT_STREQ(TwilightState.name, "M31, NGC224");
   EXPECT_EQ(TwilightState.planet, -1);
   // The record handed over (or the Messier list's own, where the object file is open).

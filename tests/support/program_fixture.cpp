@@ -32,11 +32,11 @@
 
 namespace {
 
-// A folder of this process's own (mode 0700) that holds the tests' user
-// folders: the start makes a missing user folder there as it would in the
-// user's home, where run as root it makes none in a folder others may write
-// in, such as /tmp. Removed when the process ends.
+// The folder of TestHomesFolder: the start makes a missing user folder there
+// as it would in the user's home.
 char gHomesFolder[4096];  // plain storage: read by the removal at exit, after any destructor
+
+}  // namespace
 
 const std::filesystem::path& TestHomesFolder() {
   static const std::filesystem::path folder = [] {
@@ -52,8 +52,6 @@ const std::filesystem::path& TestHomesFolder() {
   }();
   return folder;
 }
-
-}  // namespace
 
 void ProgramTest::SetUp() {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -18,6 +18,12 @@
 // files closed: a fresh process for the next start (tests and benchmarks).
 void ResetProgramRecords();
 
+// A folder of this process's own (mode 0700) under the temporary folder, for
+// the user folders of in-process starts: run as root, the start makes no
+// user folder in a folder others may write in, such as /tmp. Removed when
+// the process ends.
+const std::filesystem::path& TestHomesFolder();
+
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -31,7 +31,8 @@ std::string ScaledLine(const std::string& line, int scale) {
   std::string out, word;
   while (words >> word) {
     const bool number = word.find_first_not_of("-0123456789") == std::string::npos;
-    out += (out.empty() ? "" : " ") + (number ? std::to_string(std::stoi(word) * scale) : word);
+    if (!out.empty()) out += ' ';
+    out += number ? std::to_string(std::stoi(word) * scale) : word;
   }
   return out;
 }

@@ -23,7 +23,7 @@ namespace ppc {
 
 namespace {
 
-void Problem(std::vector<std::string>& problems, const std::string& text) {
+void BodyProblem(std::vector<std::string>& problems, const std::string& text) {
   if (problems.size() < 20) problems.push_back(text);
 }
 
@@ -35,7 +35,7 @@ void CheckConstellationLines(const std::string& path, RecordReader& file,
   std::vector<std::string> own;
   const std::string starPath = (fs::path(path).parent_path() / kDefaultStarFileName).string();
   if (!stars.Open(starPath, own)) {
-    Problem(problems,
+    BodyProblem(problems,
             std::string("its default-star file ") + kDefaultStarFileName + " can't be read");
     return;
   }
@@ -46,14 +46,14 @@ void CheckConstellationLines(const std::string& path, RecordReader& file,
     const int a = ReadI16LE(r + 4), b = ReadI16LE(r + 6);
     const std::string at = "record " + std::to_string(i);
     if (set != 0 && set != 1) {
-      Problem(problems, at + ": figure set " + std::to_string(set));
+      BodyProblem(problems, at + ": figure set " + std::to_string(set));
       return;
     }
     ++lines[set];
     if (value < 0 || value > 88 || value == 11)
-      Problem(problems, at + ": bad constellation " + std::to_string(value));
+      BodyProblem(problems, at + ": bad constellation " + std::to_string(value));
     if (a < 0 || a >= starCount || b < 0 || b >= starCount)
-      Problem(problems, at + ": star beyond the " + std::to_string(starCount) + " default stars");
+      BodyProblem(problems, at + ": star beyond the " + std::to_string(starCount) + " default stars");
   });
   detail = ", set 0: " + std::to_string(lines[0]) + " lines, set 1: " + std::to_string(lines[1]);
 }
@@ -65,18 +65,18 @@ void CheckComets(RecordReader& file, std::vector<std::string>& problems, std::st
     CometRecord c;
     DecodeCometRecord(b, &c);
     if (c.Type != kCometTypeComet && c.Type != kCometTypeMinorPlanet)
-      Problem(problems, at + ": object type " + std::to_string(c.Type));
+      BodyProblem(problems, at + ": object type " + std::to_string(c.Type));
     else
       ++counts[c.Type == kCometTypeMinorPlanet];
     if (!Terminated(b + 4, 44) || b[4] == 0)
-      Problem(problems, at + ": name empty or not terminated");
+      BodyProblem(problems, at + ": name empty or not terminated");
     const float elements[] = {c.PerihelionDay, c.PerihelionDistance, c.Eccentricity,
                               c.ArgPerihelion, c.AscendingNode,      c.Inclination};
     bool finite = true;
     for (float e : elements) finite = finite && std::isfinite(e);
     if (!finite || !(c.PerihelionDistance > 0) || c.Eccentricity < 0 || c.PerihelionMonth < 1 ||
         c.PerihelionMonth > 12 || !(c.PerihelionDay >= 0 && c.PerihelionDay < 32))
-      Problem(problems, at + ": bad elements");
+      BodyProblem(problems, at + ": bad elements");
   });
   detail =
       ", " + std::to_string(counts[0]) + " comets, " + std::to_string(counts[1]) + " minor planets";
@@ -86,13 +86,13 @@ void CheckSatellites(RecordReader& file, std::vector<std::string>& problems) {
   (void)ForEachRecord(file, problems, [&](uint32_t i, const uint8_t* b) {
     const std::string at = "record " + std::to_string(i);
     for (int f = 0; f < 3; ++f)
-      if (!Terminated(b + 71 * f, 71)) Problem(problems, at + ": a text not terminated");
+      if (!Terminated(b + 71 * f, 71)) BodyProblem(problems, at + ": a text not terminated");
     SatelliteRecord s;
     DecodeSatelliteRecord(b, &s);
-    if (s.Name[0] == 0) Problem(problems, at + ": no name");
+    if (s.Name[0] == 0) BodyProblem(problems, at + ": no name");
     if (std::strncmp(s.Line1, "1 ", 2) != 0 || std::strncmp(s.Line2, "2 ", 2) != 0 ||
         !ElementLineChecksumOk(s.Line1) || !ElementLineChecksumOk(s.Line2))
-      Problem(problems, at + ": element lines malformed or failing their checksums");
+      BodyProblem(problems, at + ": element lines malformed or failing their checksums");
   });
 }
 
@@ -100,10 +100,10 @@ void CheckEyepieces(RecordReader& file, std::vector<std::string>& problems) {
   (void)ForEachRecord(file, problems, [&](uint32_t i, const uint8_t* b) {
     const std::string at = "record " + std::to_string(i);
     if (!Terminated(b + 28, 4) || !Terminated(b + 32, 32))
-      Problem(problems, at + ": a label not terminated");
+      BodyProblem(problems, at + ": a label not terminated");
     const float focal = ReadF32LE(b + 64), field = ReadF32LE(b + 68);
     if (!(std::isfinite(focal) && focal > 0 && std::isfinite(field) && field > 0))
-      Problem(problems, at + ": focal length or field not positive");
+      BodyProblem(problems, at + ": focal length or field not positive");
   });
 }
 
@@ -113,9 +113,9 @@ void CheckDescriptions(RecordReader& file, std::vector<std::string>& problems) {
     if (i == 0) return;  // never searched
     const std::string at = "record " + std::to_string(i);
     const uint64_t key = (uint64_t(ReadU32LE(b)) << 32) | ReadU32LE(b + 4);
-    if (i > 1 && key <= previous) Problem(problems, at + ": keys not in ascending order");
+    if (i > 1 && key <= previous) BodyProblem(problems, at + ": keys not in ascending order");
     previous = key;
-    if (!Terminated(b + 8, kDescriptionTextField)) Problem(problems, at + ": text not terminated");
+    if (!Terminated(b + 8, kDescriptionTextField)) BodyProblem(problems, at + ": text not terminated");
   });
 }
 
@@ -127,19 +127,19 @@ void CheckMarsFeatures(RecordReader& file, std::vector<std::string>& problems, s
   bool seen[10] = {};
   (void)ForEachRecord(file, problems, [&](uint32_t i, const uint8_t* r) {
     const std::string at = "record " + std::to_string(i);
-    if (!Terminated(r, 20) || r[0] == 0) Problem(problems, at + ": name empty or not terminated");
+    if (!Terminated(r, 20) || r[0] == 0) BodyProblem(problems, at + ": name empty or not terminated");
     const int type = ReadI16LE(r + 20), x = ReadI16LE(r + 22), y = ReadI16LE(r + 24);
     const float lat = ReadF32LE(r + 28), lon = ReadF32LE(r + 32);
     if (type < 0 || type > 9) {
-      Problem(problems, at + ": type " + std::to_string(type));
+      BodyProblem(problems, at + ": type " + std::to_string(type));
       return;
     }
-    if (type != previousType && seen[type]) Problem(problems, at + ": type " + std::to_string(type) + " split in two runs");
+    if (type != previousType && seen[type]) BodyProblem(problems, at + ": type " + std::to_string(type) + " split in two runs");
     seen[type] = true;
     previousType = type;
-    if (x < 0 || x > 640 || y < 0 || y > 320) Problem(problems, at + ": beyond the map");
-    if (!(std::fabs(lat) <= 90) || !(lon >= -360 && lon <= 360)) Problem(problems, at + ": bad position");
-    if (ReadI16LE(r + 26) < 0) Problem(problems, at + ": negative diameter");
+    if (x < 0 || x > 640 || y < 0 || y > 320) BodyProblem(problems, at + ": beyond the map");
+    if (!(std::fabs(lat) <= 90) || !(lon >= -360 && lon <= 360)) BodyProblem(problems, at + ": bad position");
+    if (ReadI16LE(r + 26) < 0) BodyProblem(problems, at + ": negative diameter");
   });
   detail = ", " + std::to_string(file.count()) + " features";
 }
@@ -150,7 +150,7 @@ void CheckMarsFeatures(RecordReader& file, std::vector<std::string>& problems, s
 void CheckMoonFeatures(RecordReader& file, std::vector<std::string>& problems, std::string& detail) {
   const uint32_t half = file.count() / 2;
   if (file.count() % 2 != 0 || file.count() > 1000)
-    Problem(problems, std::to_string(file.count()) + " records, not twice the features (at most 1000)");
+    BodyProblem(problems, std::to_string(file.count()) + " records, not twice the features (at most 1000)");
   std::string previousName;
   long previousX = -1;
   std::vector<std::string> byName, byX;
@@ -159,25 +159,25 @@ void CheckMoonFeatures(RecordReader& file, std::vector<std::string>& problems, s
     const int type = ReadI16LE(r), x = ReadI16LE(r + 2), y = ReadI16LE(r + 4), radius = ReadI16LE(r + 6);
     const float lat = ReadF32LE(r + 8), lon = ReadF32LE(r + 12), km = ReadF32LE(r + 16);
     if (!Terminated(r + 20, 24) || r[20] == 0) {
-      Problem(problems, at + ": name empty or not terminated");
+      BodyProblem(problems, at + ": name empty or not terminated");
       return;
     }
     const std::string name(reinterpret_cast<const char*>(r + 20));
-    if (type < 0 || type > 12) Problem(problems, at + ": type " + std::to_string(type));
-    if (x < 0 || x > 960 || y < 0 || y > 960 || radius < 0) Problem(problems, at + ": beyond the map");
-    if (!(std::fabs(lat) <= 90) || !(std::fabs(lon) <= 90) || !(km >= 0)) Problem(problems, at + ": bad position");
+    if (type < 0 || type > 12) BodyProblem(problems, at + ": type " + std::to_string(type));
+    if (x < 0 || x > 960 || y < 0 || y > 960 || radius < 0) BodyProblem(problems, at + ": beyond the map");
+    if (!(std::fabs(lat) <= 90) || !(std::fabs(lon) <= 90) || !(km >= 0)) BodyProblem(problems, at + ": bad position");
     if (i < half) {
-      if (name < previousName) Problem(problems, at + ": out of name order");
+      if (name < previousName) BodyProblem(problems, at + ": out of name order");
       previousName = name;
       byName.push_back(name);
     } else {
-      if (x < previousX) Problem(problems, at + ": out of map order");
+      if (x < previousX) BodyProblem(problems, at + ": out of map order");
       previousX = x;
       byX.push_back(name);
     }
   });
   std::sort(byX.begin(), byX.end());
-  if (byX != byName) Problem(problems, "the second half holds other features than the first");
+  if (byX != byName) BodyProblem(problems, "the second half holds other features than the first");
   detail = ", " + std::to_string(half) + " features";
 }
 

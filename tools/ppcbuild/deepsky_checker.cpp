@@ -23,7 +23,7 @@ namespace ppc {
 namespace {
 
 template <typename... Args>
-void Problem(std::vector<std::string>& problems, const char* format, Args... args) {
+void DeepSkyProblem(std::vector<std::string>& problems, const char* format, Args... args) {
   char text[200];
   std::snprintf(text, sizeof text, format, args...);
   if (problems.size() < 20) problems.push_back(text);
@@ -55,24 +55,24 @@ void CheckObjects(RecordReader& file, std::vector<std::string>& problems, std::s
     const ObjectRecord& r = recs[i];
     const bool codeOk = r.Catalog < uint32_t(kCatalogCodes) &&
                         (CatalogHasObjectRecords(int(r.Catalog)) || r.Catalog == kCatMessier);
-    if (!codeOk) Problem(problems, "record %u: catalogue code %u", i, r.Catalog);
+    if (!codeOk) DeepSkyProblem(problems, "record %u: catalogue code %u", i, r.Catalog);
     if (small && r.Catalog != kCatIc && r.Catalog != kCatNgc)
-      Problem(problems, "record %u: the small file holds IC and NGC objects only", i);
-    if (r.Type < 0 || r.Type >= kObjectTypes) Problem(problems, "record %u: type %d", i, r.Type);
+      DeepSkyProblem(problems, "record %u: the small file holds IC and NGC objects only", i);
+    if (r.Type < 0 || r.Type >= kObjectTypes) DeepSkyProblem(problems, "record %u: type %d", i, r.Type);
     if (r.Constellation < 0 || r.Constellation > 88 || r.Constellation == 11)
-      Problem(problems, "record %u: constellation %d", i, r.Constellation);
+      DeepSkyProblem(problems, "record %u: constellation %d", i, r.Constellation);
     if (!(r.Ra >= 0 && r.Ra < 24) || !(r.Dec >= -90 && r.Dec <= 90))
-      Problem(problems, "record %u: position %g %g", i, double(r.Ra), double(r.Dec));
+      DeepSkyProblem(problems, "record %u: position %g %g", i, double(r.Ra), double(r.Dec));
     if (!std::isfinite(r.Magnitude) || r.Magnitude < -30 || r.Magnitude > 99)
-      Problem(problems, "record %u: magnitude %g", i, double(r.Magnitude));
-    if (!(r.Size1 >= 0) || !(r.Size2 >= 0)) Problem(problems, "record %u: negative size", i);
+      DeepSkyProblem(problems, "record %u: magnitude %g", i, double(r.Magnitude));
+    if (!(r.Size1 >= 0) || !(r.Size2 >= 0)) DeepSkyProblem(problems, "record %u: negative size", i);
     if (r.PositionAngle < 0 || r.PositionAngle >= 360)
-      Problem(problems, "record %u: position angle %d", i, r.PositionAngle);
+      DeepSkyProblem(problems, "record %u: position angle %d", i, r.PositionAngle);
     if (r.ClassCode < 0 || r.ClassCode >= kObjectClasses)
-      Problem(problems, "record %u: class %d", i, r.ClassCode);
+      DeepSkyProblem(problems, "record %u: class %d", i, r.ClassCode);
     for (char ch : r.Name)
       if (ch != 0) {
-        Problem(problems, "record %u: name not empty", i);
+        DeepSkyProblem(problems, "record %u: name not empty", i);
         break;
       }
   }
@@ -90,7 +90,7 @@ void CheckObjects(RecordReader& file, std::vector<std::string>& problems, std::s
   for (auto& [code, range] : runs)
     for (uint32_t i = range.first + 1; i < range.second; ++i)
       if (recs[i].Number <= recs[i - 1].Number)
-        Problem(problems, "record %u: %s out of order", i,
+        DeepSkyProblem(problems, "record %u: %s out of order", i,
                 Designation(code, recs[i].Number).c_str());
   std::map<uint32_t, int> rank;
   for (int i = 0; i < kCatalogRecordOrderCount; ++i) rank[uint32_t(CatalogRecordOrder[i])] = i;
@@ -111,7 +111,7 @@ void CheckObjects(RecordReader& file, std::vector<std::string>& problems, std::s
     auto it = rank.find(runs[k].first);
     const int r = it == rank.end() ? -1 : it->second;
     if (r <= lastRank)
-      Problem(problems, "records from %u: catalogue %u out of the record order",
+      DeepSkyProblem(problems, "records from %u: catalogue %u out of the record order",
               runs[k].second.first, runs[k].first);
     lastRank = r;
   }
@@ -128,7 +128,7 @@ void CheckObjects(RecordReader& file, std::vector<std::string>& problems, std::s
     } else if (small && code != kCatIc && code != kCatNgc) {
       ++absent;
     } else {
-      Problem(problems, "listed object %s%d is not among the shared records",
+      DeepSkyProblem(problems, "listed object %s%d is not among the shared records",
               CatalogCodeTable[code].Prefix, number);
     }
   };
@@ -156,14 +156,14 @@ void CheckObjects(RecordReader& file, std::vector<std::string>& problems, std::s
         same = full && std::memcmp(copy.data(), full, copy.size()) == 0;
       }
       if (!same)
-        Problem(problems, "shared %s%d differs from its full-range record",
+        DeepSkyProblem(problems, "shared %s%d differs from its full-range record",
                 CatalogCodeTable[key.first].Prefix, key.second);
     }
   }
   detail = ", " + std::to_string(sharedAt.size()) + " shared records, " +
            std::to_string(resolved) + " list entries found" +
            (absent ? ", " + std::to_string(absent) + " left to the large file" : std::string());
-  if (count > 32767) Problem(problems, "%u records: record indexes must fit 16-bit signed values", count);
+  if (count > 32767) DeepSkyProblem(problems, "%u records: record indexes must fit 16-bit signed values", count);
 }
 
 void CheckIndex(const std::string& path, RecordReader& file, std::vector<std::string>& problems,
@@ -171,7 +171,7 @@ void CheckIndex(const std::string& path, RecordReader& file, std::vector<std::st
   std::vector<ObjectRecord> objects;
   const std::string objectPath = (fs::path(path).parent_path() / kSmallObjectFile).string();
   if (!LoadRecords(objectPath, objects)) {
-    Problem(problems, "its object file %s can't be read", kSmallObjectFile);
+    DeepSkyProblem(problems, "its object file %s can't be read", kSmallObjectFile);
     return;
   }
   const uint32_t entries = file.count() * uint32_t(kIndexEntriesPerRecord);
@@ -186,12 +186,12 @@ void CheckIndex(const std::string& path, RecordReader& file, std::vector<std::st
     return;
   for (uint32_t k = 0; k < entries; ++k) {
     const ObjectIndexEntry& e = index[k];
-    if (e.Dec < previous) Problem(problems, "entry %u out of declination order", k);
+    if (e.Dec < previous) DeepSkyProblem(problems, "entry %u out of declination order", k);
     previous = e.Dec;
     if (e.Magnitude10 == 32767 && e.Number == 0) continue;  // padding
     ++real;
     if (e.Record >= objects.size()) {
-      Problem(problems, "entry %u: record %u beyond the object file", k, unsigned(e.Record));
+      DeepSkyProblem(problems, "entry %u: record %u beyond the object file", k, unsigned(e.Record));
       continue;
     }
     seen.insert(e.Record);
@@ -200,10 +200,10 @@ void CheckIndex(const std::string& path, RecordReader& file, std::vector<std::st
     const double decErr = std::fabs(e.Dec / 16777216.0 - r.Dec * 3.14159265358979 / 180);
     if (uint32_t(r.Number) != e.Number || int(r.Catalog) != e.Catalog || r.Type != e.Type ||
         raErr > 1e-6 || decErr > 1e-6)
-      Problem(problems, "entry %u doesn't match object record %u", k, unsigned(e.Record));
+      DeepSkyProblem(problems, "entry %u doesn't match object record %u", k, unsigned(e.Record));
   }
   if (seen.size() != objects.size())
-    Problem(problems, "%zu of %zu objects indexed", seen.size(), objects.size());
+    DeepSkyProblem(problems, "%zu of %zu objects indexed", seen.size(), objects.size());
   detail = ", " + std::to_string(real) + " objects indexed";
 }
 
@@ -222,7 +222,7 @@ void CheckObjectPpc(const std::string& path, const std::string& fileName, Record
   }
   const bool large = fileName == kLargeObjectFile;
   if (large != (file.count() >= 2000))
-    Problem(problems, "%u records: the large file needs 2000 or more, the small one fewer",
+    DeepSkyProblem(problems, "%u records: the large file needs 2000 or more, the small one fewer",
             file.count());
   CheckObjects(file, problems, detail);
 }
