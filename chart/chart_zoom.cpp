@@ -255,7 +255,7 @@ void DrawChartListRow(int row, int x, int y) {
     DrawStarSprite(GetDrawTarget(), ChartFrame.zoom, e.Magnitude10() / 10, e.ClassCode(), x + int(7 * sx),
                    y + int(7 * sy));
   else
-    DrawObjectSymbol(e.TypeIndex(), e.ObjectNumber(), 1, x + int(8 * sx), y + int(7 * sy));
+    DrawObjectSymbol(EntrySymbolType(e), e.ObjectNumber(), 1, x + int(8 * sx), y + int(7 * sy));
   if (e.CatalogCode() == 28)
     BrightStarName(e.ObjectNumber(), x + int(20 * sx), y, 0);
   else

@@ -486,3 +486,64 @@ TEST(ChartListRow, StarRowUsesTheTruncatedMagnitudeSprite) {
 }
 
 }  // namespace
+
+namespace {
+
+// The chart's object popup draws a row's symbol as the chart and tonight's
+// list draw it: a line of the planet type that is no body (its own "Mars"
+// under Jupiter's number, one with no name under Saturn's) takes a user
+// object's symbol, not the disc of the body its number names; Jupiter keeps
+// its disc.
+TEST(ChartListRow, AnOwnPlanetLineShowsAUserObjectsSymbol) {
+  plat::Harness harness{plat::HarnessOptions{240, 320, 96}};
+  InitDisplayScaleFromDpi(96, 96);
+  Preferences = {};
+  ResetChartState();
+  ASSERT_EQ(AllocSelectionList(), 1);
+  struct Row {
+    const char* name;
+    int catalog, number, type, listCode, recordIndex;
+  };
+  const Row rows[] = {
+      {"Jupiter", kCatPlanet, 5, 27, kListBody, 5},
+      {"Mars", kCatPlanet, 5, 27, kListMemo, 5},
+      {"", kCatPlanet, 6, 27, kListMemo, 6},
+      {"Garden", kCatUser, 7, 0, kListMemo, 7},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SelectionEntry& e = SelectionList.entries[i];
+    std::memset(e.bytes, 0, sizeof e.bytes);
+    e.SetName(rows[i].name);
+    e.SetCatalogCode(static_cast<int16_t>(rows[i].catalog));
+    e.SetObjectNumber(rows[i].number);
+    e.SetTypeIndex(static_cast<int16_t>(rows[i].type));
+    e.SetListCode(static_cast<uint16_t>(rows[i].listCode));
+    e.SetRecordIndex(static_cast<int16_t>(rows[i].recordIndex));
+    e.SetMagnitude10(90);
+    SelectionList.shownIndex[i] = static_cast<int32_t>(i);
+    SelectionList.shownEntries[i] = &e;
+  }
+  SelectionList.entryCount = SelectionList.shownCount = static_cast<int32_t>(std::size(rows));
+  // The symbol's cell of a row, the name beside it left out.
+  const auto symbol = [](int row) {
+    OffscreenWindow* s = CreateOffscreenDIB(40, 20, 16, 0);
+    s->bitmap->Fill(0);
+    OffscreenWindow* previous = SetDrawTarget(s);
+    DrawChartListRow(row, 0, 0);
+    SetDrawTarget(previous);
+    std::vector<uint32_t> px;
+    for (int y = 0; y < 15; ++y)
+      for (int x = 0; x < 18; ++x) px.push_back(s->bitmap->get(x, y));
+    DeleteOffscreen(s);
+    return px;
+  };
+  const std::vector<uint32_t> user = symbol(3);
+  EXPECT_EQ(symbol(1), user) << "the own \"Mars\" under 5";
+  EXPECT_EQ(symbol(2), user) << "the line with no name under 6";
+  EXPECT_NE(symbol(0), user) << "Jupiter";
+  FreeSelectionList();
+  SelectionList = {};
+  ResetChartState();
+}
+
+}  // namespace
