@@ -56,3 +56,6 @@ int32_t ShowScopeOnChart(const ScopeReading& reading);
 
 // Opens the object information for the chart's selection (the info button).
 void ShowChartObjectInfo();
+// Hands the chosen list entry to the object information without opening it,
+// as tonight's list hands its row: Tools -> ObjectInfo then shows it.
+void HandChosenEntryToInfo();

@@ -492,6 +492,48 @@ int32_t ChartPenUp(int32_t x, int32_t y) {
   return r;
 }
 
+namespace {
+
+// The record the object information takes for the chosen entry, and the
+// list code it goes by: a page's own object by its 1-based row of that
+// page, any other (a user's own line among them) by its number and the name
+// its list shows.
+int ChosenInfoRecord(const SelectionEntry& entry, ObjectRecord* t) {
+  int code = entry.ListCodeValue();
+  // A planet-class object that is no body (a user's own) is shown as itself.
+  if (code == kListBody && !EntryIsProgramBody(entry)) code = kListMemo;
+  switch (code) {
+    case 1: case 2: case 3: case 7: case 9: case 11: case 12: case 13: case 14: case 15:
+      t->Number = entry.RecordIndex() + 1;
+      return code;
+    default: {
+      t->Number = entry.ObjectNumber();
+      const int cat = entry.CatalogCode();
+      // A user's own object under a body's or star's number goes by its
+      // own name.
+      const bool ownLine = (cat == kCatPlanet || cat == kCatBrightStars) && entry.Name()[0];
+      if (cat != 63 && cat != 0 && cat != 41 && !ownLine && t->Catalog < kCatalogCodes)
+        std::snprintf(t->Name, sizeof t->Name, "%.12s%d", CatalogCodeTable[t->Catalog].Prefix, t->Number);
+      else
+        std::snprintf(t->Name, sizeof t->Name, "%.19s", entry.Name());
+      return -1;
+    }
+  }
+}
+
+}  // namespace
+
+void HandChosenEntryToInfo() {
+  const int index = ChosenEntry();
+  if (index < 0) return;
+  ObjectRecord t = ChartTarget;
+  const int code = ChosenInfoRecord(SelectionList.entries[static_cast<size_t>(index)], &t);
+  if (code >= 0)
+    SetObjectInfoTarget(&t, code);
+  else
+    SetObjectInfoOwnTarget(&t, t.Name);
+}
+
 void ShowChartObjectInfo() {
   SelectionListRecord& l = SelectionList;
   // The chosen object as the information form takes it; the chart's own
@@ -499,29 +541,11 @@ void ShowChartObjectInfo() {
   ObjectRecord t = ChartTarget;
   const int index = ChosenEntry();
   if (index >= 0) {
-    const SelectionEntry& entry = l.entries[static_cast<size_t>(index)];
-    int code = entry.ListCodeValue();
-    // A planet-class object that is no body (a user's own) is shown as itself.
-    if (code == kListBody && !EntryIsProgramBody(entry)) code = kListMemo;
-    switch (code) {
-      case 1: case 2: case 3: case 7: case 9: case 11: case 12: case 13: case 14: case 15:
-        t.Number = entry.RecordIndex() + 1;
-        SetObjectInfoTarget(&t, code);
-        break;
-      default: {
-        t.Number = entry.ObjectNumber();
-        const int cat = entry.CatalogCode();
-        // A user's own object under a body's or star's number goes by its
-        // own name.
-        const bool ownLine = (cat == kCatPlanet || cat == kCatBrightStars) && entry.Name()[0];
-        if (cat != 63 && cat != 0 && cat != 41 && !ownLine && t.Catalog < kCatalogCodes)
-          std::snprintf(t.Name, sizeof t.Name, "%.12s%d", CatalogCodeTable[t.Catalog].Prefix, t.Number);
-        else
-          std::snprintf(t.Name, sizeof t.Name, "%.19s", entry.Name());
-        SetSelectedObject(&t, 10);
-        break;
-      }
-    }
+    const int code = ChosenInfoRecord(l.entries[static_cast<size_t>(index)], &t);
+    if (code >= 0)
+      SetObjectInfoTarget(&t, code);
+    else
+      SetSelectedObject(&t, 10);
     GotoForm(kObjectInfoForm);
     return;
   }

@@ -681,6 +681,7 @@ int32_t SkyChartPopup(int listId) {
     }
     case kCtlChartObjectList:
       ChooseChartEntry(ShownSelectionEntry(GetListSelection(kCtlChartObjectList)));
+      HandChosenEntryToInfo();
       f.dragX = f.dragY = 0;
       DrawSkyChart();
       return 1;

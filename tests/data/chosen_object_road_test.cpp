@@ -1020,6 +1020,102 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
   }
 }
 
+// A row chosen in the chart's object popup is what Tools -> ObjectInfo then
+// shows, as a row tapped in tonight's list is: each line of a user catalogue
+// (its own object, or wholly the body or bright star its number and name
+// name), and a Messier object after the information last showed a user's
+// line on another page. Places: the lines' own (a planet-type line's of
+// date, the others J2000), Mars's from PyEphem (tests/data/data/
+// user_line_bodies.csv), Achernar's from the Bright Star Catalogue. Both
+// sizes.
+TEST_F(ChosenObjectRoad, ObjectInfoByToolsShowsThePopupsChoice) {
+  std::map<std::string, std::pair<double, double>> bodies;
+  {
+    std::ifstream in(std::string(ORV_TEST_DATA) + "/user_line_bodies.csv");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      const size_t a = line.find(','), b = line.find(',', a + 1);
+      bodies[line.substr(0, a)] = {std::stod(line.substr(a + 1, b - a - 1)), std::stod(line.substr(b + 1))};
+    }
+  }
+  ASSERT_EQ(bodies.size(), 2u);
+  constexpr Reference kAchernar{"Achernar", 1.0 + 37.0 / 60 + 42.85 / 3600, -(57.0 + 14.0 / 60 + 12.3 / 3600)};
+  struct Line {
+    const char* text;
+    const char* name;    // as the list names its entry
+    const char* shown;   // as the object information names it
+    bool program;        // the program's body or bright star
+    Reference place;     // of date at the road's moment
+    double within;       // degrees
+  };
+  const Line lines[] = {
+      {"      ;5;;PLANET; ;03:00:00;+17:00:00;9.2;0;0;0", "", "5", false, {"", 3.0, 17.0}, 0.01},
+      {"      ;5;Mars;PLANET; ;04:00:00;+50:00:00;9.1;0;0;0", "Mars", "Mars", false, {"", 4.0, 50.0}, 0.01},
+      {"      ;4;Mars;PLANET; ;03:00:00;+60:00:00;9.0;0;0;0", "Mars", "Mars", true,
+       {"", bodies["Mars"].first, bodies["Mars"].second}, 0.1},
+      {"      ;1;Achernar;1STAR; ;18:36:56;+38:47:01;7.7;0;0;0", "Achernar", "Achernar", true, OfDate(kAchernar, 2026),
+       0.1},
+      {"      ;1;Vega;1STAR; ;18:36:56;+38:47:01;0.0;0;0;0", "Vega", "Vega", false,
+       OfDate({"", 18.0 + 36.0 / 60 + 56.0 / 3600, 38.0 + 47.0 / 60 + 1.0 / 3600}, 2026), 0.05},
+      {"U;21;My galaxy;GALXY;Sb;12:00:00;+30:00:00;11.5;5;3;40", "My galaxy", "My galaxy", false,
+       OfDate({"", 12.0, 30.0}, 2026), 0.05},
+  };
+  constexpr size_t kLines = std::size(lines);
+  const auto infoName = [] {
+    std::string name = ObjectInfoState.name;
+    name = name.substr(0, name.find(','));
+    return name.substr(std::min(name.find_first_not_of(' '), name.size()));
+  };
+  for (const Size& size : {k240, k480}) {
+    SCOPED_TRACE(size.name);
+    ResetProgramState();
+    fs::remove_all(home_);
+    fs::create_directories(home_ / "usercatalogs");
+    {
+      std::ofstream out(home_ / "usercatalogs" / "orvinelle_user_catalog.pdb", std::ios::binary);
+      for (const Line& l : lines) out << l.text << "\n";
+    }
+    StartRoad(size, {2026, 12, 15, 21, 30, 0}, false);
+    if (IsSkipped()) return;
+    ASSERT_FALSE(HasFatalFailure());
+    for (size_t k = 0; k < kLines; ++k) {
+      const Line& l = lines[k];
+      SCOPED_TRACE(l.text);
+      ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuUserObjects); });
+      ASSERT_EQ(SelectionList.shownCount, int(kLines));
+      int row = -1;
+      for (int r = 0; r < SelectionList.shownCount; ++r) {
+        const SelectionEntry& e = *SelectionList.shownEntries[size_t(r)];
+        const bool program = e.ListCodeValue() == kListBody || e.ListCodeValue() == kListStar;
+        if (std::string(e.Name()) == l.name && program == l.program) row = r;
+      }
+      ASSERT_GE(row, 0);
+      ASSERT_TRUE(ChooseInPopup(kCtlChartObjects, kCtlChartObjectList, row, true));
+      ToForm(kFormMainMenu, [&] { Tap(kCtlChartBack); });
+      ToForm(kFormObjectInfo, [&] { Command(kCmdObjectInfo); });
+      EXPECT_EQ(infoName(), l.shown);
+      EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlInfoRa)), SexagesimalFieldValue(Text(kCtlInfoDec)),
+                           l.place.ra, l.place.dec),
+                l.within)
+          << Text(kCtlInfoRa) << " " << Text(kCtlInfoDec) << " " << ObjectInfoState.name;
+      ToForm(kFormMainMenu, [&] { Tap(kCtlInfoBack); });
+    }
+    {
+      SCOPED_TRACE("a Messier object after a user's line");
+      ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuMessier); });
+      ASSERT_GE(SelectionList.shownCount, 3);
+      const std::string name = SelectionList.shownEntries[2]->Name();
+      ASSERT_EQ(name.rfind("M", 0), 0u) << name;
+      ASSERT_TRUE(ChooseInPopup(kCtlChartObjects, kCtlChartObjectList, 2, true));
+      ToForm(kFormMainMenu, [&] { Tap(kCtlChartBack); });
+      ToForm(kFormObjectInfo, [&] { Command(kCmdObjectInfo); });
+      EXPECT_EQ(infoName(), name);
+    }
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
 // The Caldwell list on the chart, drawn for its first object: the object's
 // name stands next to it, within 14 layout pixels right and below, at every
 // zoom and both sizes.
