@@ -375,6 +375,17 @@ void LoadInfoObject() {
   if (picture > 0 && ActiveForm)
     SetButtonIcon(ActiveForm, kCtlInfoThumbnail, picture, 0, plat::Rgb(255, 255, 255));
   if (ActiveForm) ShowControl(ActiveForm, kCtlInfoThumbnail, picture > 0);
+  // The graphics were erased while the button stood there: hidden, it
+  // leaves the last object's picture until its place is erased too.
+  if (ActiveForm && picture <= 0) {
+    const plat::WindowId thumbnail = plat::GetDialogItem(ActiveForm, kCtlInfoThumbnail);
+    SetDrawWindow(ActiveForm, plat::GetDC(ActiveForm));
+    if (plat::DC* dc = thumbnail ? GetDrawDC() : nullptr) {
+      const plat::Rect r = plat::GetWindowRect(thumbnail);
+      const plat::Point at = plat::ScreenToClient(ActiveForm, {r.left, r.top});
+      dc->FillRect({at.x, at.y, at.x + r.width(), at.y + r.height()}, GetBackColor());
+    }
+  }
   if (ActiveForm) ShowControl(ActiveForm, kCtlInfoRating, 1);
   const std::string pictureName = InfoPictureName(pictureTab, pictureIndex, rec);
   if (ActiveForm && !pictureName.empty() && ImageExists(pictureName.c_str(), kPictureImg))

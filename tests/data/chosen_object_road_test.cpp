@@ -57,6 +57,7 @@
 #include "tests/support/drawn_texts.h"
 #include "tests/support/field_value.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/screen_pixels.h"
 #include "tools/mountsim/mountsim.h"
 
 namespace fs = std::filesystem;
@@ -1112,6 +1113,36 @@ TEST_F(ChosenObjectRoad, ObjectInfoByToolsShowsThePopupsChoice) {
       ToForm(kFormObjectInfo, [&] { Command(kCmdObjectInfo); });
       EXPECT_EQ(infoName(), name);
     }
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// The object information's "User Catalog" page stepped from a line that is
+// Mars (its disc as thumbnail) to one that is Achernar (no thumbnail) leaves
+// no disc behind: the thumbnail's place is bare, one colour. Both sizes.
+TEST_F(ChosenObjectRoad, AUserCatalogRowWithoutAPictureLeavesNoneOfTheRowBefore) {
+  const auto bare = [](const std::vector<plat::Pixel>& px) {
+    return !px.empty() && std::all_of(px.begin(), px.end(), [&](plat::Pixel p) { return p == px[0]; });
+  };
+  for (const Size& size : {k240, k480}) {
+    SCOPED_TRACE(size.name);
+    ResetProgramState();
+    fs::remove_all(home_);
+    fs::create_directories(home_ / "usercatalogs");
+    std::ofstream(home_ / "usercatalogs" / "orvinelle_user_catalog.pdb", std::ios::binary)
+        << "      ;4;Mars;PLANET; ;03:00:00;+60:00:00;9.0;0;0;0\n"
+           "      ;1;Achernar;1STAR; ;18:36:56;+38:47:01;7.7;0;0;0\n";
+    StartRoad(size, {2026, 12, 15, 21, 30, 0}, false);
+    if (IsSkipped()) return;
+    ASSERT_FALSE(HasFatalFailure());
+    ToForm(kFormObjectInfo, [&] { Command(kCmdObjectInfo); });
+    ASSERT_TRUE(ChooseInPopup(kCtlInfoTab, kCtlInfoTabList, kInfoTabUser));
+    const plat::Rect thumbnail = plat::GetWindowRect(Control(kCtlInfoThumbnail));
+    ASSERT_TRUE(ChooseInPopup(kCtlInfoObject, kCtlInfoObjectList, 0));
+    EXPECT_FALSE(bare(ScreenPixelsIn(thumbnail))) << "Mars's disc is not drawn";
+    ASSERT_TRUE(ChooseInPopup(kCtlInfoObject, kCtlInfoObjectList, 1));
+    EXPECT_EQ(ObjectInfoState.name, std::string("Achernar"));
+    EXPECT_TRUE(bare(ScreenPixelsIn(thumbnail))) << "Mars's disc is left beside Achernar";
     EXPECT_EQ(Quit(), 0);
   }
 }
