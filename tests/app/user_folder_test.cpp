@@ -501,10 +501,15 @@ TEST_F(UserFolderRun, AFailedExitSaveIsSaidInABox) {
   std::ofstream(script) << "screenshot " << beforePipe.string() << "\nquit\nwait 100\nscreenshot " << boxPipe.string()
                         << "\nkey return\n";
   const fs::path log = root_ / "stderr.txt";
-  const std::string command = "sh -c 'timeout 120 cat " + beforePipe.string() + " >" + before.string() + " & timeout 120 cat " +
-                              boxPipe.string() + " >" + box.string() + " & ulimit -f 1; " + kProgram +
-                              " --headless --clock 2007-03-26T21:00:00 --home " + home_.string() + " --script " +
-                              script.string() + "; code=$?; wait; exit $code' 2>" + log.string();
+  // A picture is written into a pipe only while a program reads it: the
+  // shell holds each open for reading (and writing, so that its open does not
+  // wait) until the run has ended, whenever its reader starts.
+  const std::string command = "sh -c 'exec 3<>" + beforePipe.string() + " 4<>" + boxPipe.string() +
+                              "; timeout 120 cat " + beforePipe.string() + " >" + before.string() +
+                              " 3<&- 4<&- & timeout 120 cat " + boxPipe.string() + " >" + box.string() +
+                              " 3<&- 4<&- & ulimit -f 1; " + kProgram + " --headless --clock 2007-03-26T21:00:00 --home " +
+                              home_.string() + " --script " + script.string() +
+                              " 3<&- 4<&-; code=$?; exec 3<&- 4<&-; wait; exit $code' 2>" + log.string();
   const int status = std::system(command.c_str());
   const std::string errors = Read(log);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << errors;

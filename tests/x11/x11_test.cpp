@@ -335,9 +335,13 @@ TEST(X11, AFailedExitSaveIsSaidInABox) {
   std::filesystem::create_directories(pipes);
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   std::ofstream(script) << "quit\nwait 100\nscreenshot " << pipe << "\nkey return\n";
-  const std::string command = "sh -c 'timeout 120 cat " + pipe + " >" + shot + " & ulimit -f 1; " + kProgram +
-                              " --headless --dpi 96 --home " + home + " --clock " + kClock + " --script " + script +
-                              "; code=$?; wait; exit $code' >/dev/null 2>&1";
+  // A picture is written into a pipe only while a program reads it: the
+  // shell holds it open for reading (and writing, so that its open does not
+  // wait) until the run has ended, whenever cat starts.
+  const std::string command = "sh -c 'exec 3<>" + pipe + "; timeout 120 cat " + pipe + " >" + shot +
+                              " 3<&- & ulimit -f 1; " + kProgram + " --headless --dpi 96 --home " + home +
+                              " --clock " + kClock + " --script " + script +
+                              " 3<&-; code=$?; exec 3<&-; wait; exit $code' >/dev/null 2>&1";
   const int headless = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(headless) && WEXITSTATUS(headless) == 1) << command;
   plat::ImageResult box = plat::LoadImageFile(shot);
