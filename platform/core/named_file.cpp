@@ -3,9 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -370,11 +372,21 @@ bool WriteInPrivateFolder(int dir, const std::string& name, std::string_view dat
   return false;
 }
 
+// Whether the folder open as fd is one of the kernel's process folders
+// (/proc): a link there ("/proc/self/fd/1", as "/dev/stdout" leads) names a
+// process's open file, which its text may not name ("pipe:[123]").
+bool InProcessFolder(int fd) {
+  struct statfs fsInfo {};
+  return ::fstatfs(fd, &fsInfo) == 0 && fsInfo.f_type == PROC_SUPER_MAGIC;
+}
+
 // For an ordinary user: the folder path names (open O_RDONLY, the
 // caller's to close) and the file's name in it, walked as WalkToName walks;
 // in a folder where only its owner may write, a link at the name too is
 // followed, to its target's folder and name, when it is the user's own or
-// root's.
+// root's. The user's own link in a process folder is left at the name, for
+// the open to follow: it leads to that process's open file (a pipe the
+// user's shell made), which no other user can change.
 struct OwnWay {
   int fd = -1;
   std::string name;
@@ -407,6 +419,11 @@ OwnWay OwnWayTo(const std::string& path) {
     }
     if (::fstat(dir.get(), &folder) != 0 || OthersMayWriteIn(folder) ||
         ::fstatat(dir.get(), w.name.c_str(), &at, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(at.st_mode)) {
+      out.fd = dir.release();
+      out.name = w.name;
+      return out;
+    }
+    if (FollowedLink(at) && InProcessFolder(dir.get())) {
       out.fd = dir.release();
       out.name = w.name;
       return out;
@@ -469,8 +486,9 @@ bool WriteNamedFile(const std::string& path, std::string_view data, std::string*
   const bool there = ::fstatat(folder.fd, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0;
   const uid_t writer = ActingUid();
   if (!OthersMayWriteIn(dir)) {
-    // Only root's run meets a link here (an ordinary user's was followed
-    // above): root's own is followed, none of the folder's owner's either.
+    // Root's run meets a link here, and an ordinary user's only in a
+    // process folder (an ordinary user's other links were followed above):
+    // root's own is followed, none of the folder's owner's either.
     const bool link = there && S_ISLNK(at.st_mode);
     if (link && !FollowedLink(at))
       return fail(PictureLinkAtNameWhy(at.st_uid, LinkTarget(folder.fd, name.c_str())));

@@ -63,7 +63,10 @@ std::string PictureBytes(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool IsPicture(const fs::path& path) { return PictureBytes(path).substr(1, 3) == "PNG"; }
+bool IsPicture(const fs::path& path) {
+  const std::string bytes = PictureBytes(path);
+  return bytes.size() > 4 && bytes.compare(1, 3, "PNG") == 0;
+}
 
 class PictureWrites : public ::testing::Test {
  protected:
@@ -338,6 +341,34 @@ TEST_F(PictureWrites, AnEndSignalEndsAPictureWaitingOnAPipesReader) {
     EXPECT_NE(PictureBytes(log).find(shot.string() + ": not written: the run was asked to end"), std::string::npos)
         << PictureBytes(log);
     fs::remove(shot);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The picture to the run's standard output (`--screenshot /dev/stdout`, or
+// the same descriptor named another way), which the user's shell joined to
+// a pipe: the link the name ends in is the run's own open descriptor, whose
+// text names no file ("pipe:[123]"), and the run writes into that pipe. The
+// picture reaches the pipe's reader whole, status 0.
+TEST_F(PictureWrites, APictureToStandardOutputReachesTheUsersPipe) {
+  const fs::path mine = root_ / "mine", got = mine / "got.png", code = mine / "status";
+  const fs::path home = Home(user_), log = root_ / "stderr.txt";
+  for (const char* shot : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+    SCOPED_TRACE(shot);
+    Folder(mine, user_, user_, 0700);
+    // The pipe is the user's shell's, as it is when the user types the line.
+    const std::string inner = "{ timeout -k 30 120 " + Nobody().program +
+                              " --headless --clock 2007-03-26T21:00:00 --home " + home.string() +
+                              " --screenshot " + shot + "; echo \\$? >" + code.string() + "; } | cat >" +
+                              got.string();
+    const std::string command =
+        "sh -c \"exec " + AsUserCommand(user_) + "sh -c '" + inner + "'\" 2>" + log.string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << PictureBytes(log);
+    EXPECT_EQ(PictureBytes(code), "0\n") << PictureBytes(log);
+    EXPECT_TRUE(IsPicture(got)) << PictureBytes(log);
   }
 }
 
