@@ -11,9 +11,12 @@ namespace plat {
 // folder is opened once and the file reached from it by its name. No
 // symbolic link of another user is followed, on the way to the folder or at
 // the name: the write fails, naming the link, its owner and its target; the
-// user's own links and root's are followed (FollowsLinkOf; run as root, the
-// way is opened as OpenFolderWay opens it, as the owner of another user's
-// way, and no link but root's is followed on it or at the name). In a folder others may write in
+// user's own links and root's are followed (FollowsLinkOf; the user's own
+// link in a process folder of /proc, where "/dev/stdout" leads, is opened as
+// the kernel resolves it: it names that process's open file, a pipe too; run
+// as root, the way is opened as OpenFolderWay opens it, as the owner of
+// another user's way, and no link but root's is followed on it or at the
+// name). In a folder others may write in
 // (OthersMayWriteIn: its group or all, sticky or not) the data is written
 // in a folder of the writer's own made there for the write
 // (".NAME.orvinelle-XXXXXX", mode 0700 and the folder's set-group-ID bit,
