@@ -23,17 +23,20 @@ bool StrictRun() {
 }
 
 // text with every control character written as an escape: C0 and DEL as
-// "\xHH" (a line break too: one diagnostic is one line), the C1 controls
-// of UTF-8 (U+0080 to U+009F) as "\uHHHH". Names and records others may
-// write (file names, a link's target) reach the terminal so, and no
-// sequence in them sets its title, clears it or hides text.
+// "\xHH", the C1 controls of UTF-8 (U+0080 to U+009F) as "\uHHHH". Names
+// and records others may write (file names, a link's target) reach the
+// terminal so, and no sequence in them sets its title, clears it or hides
+// text. A line break (a box's second line) stays one, the line after it
+// indented: only the program's own lines start with its name.
 std::string EscapedControls(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   char hex[8];
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7f) {
+    if (c == '\n') {
+      out += "\n  ";
+    } else if (c < 0x20 || c == 0x7f) {
       std::snprintf(hex, sizeof hex, "\\x%02x", c);
       out += hex;
     } else if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&

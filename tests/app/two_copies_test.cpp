@@ -1443,12 +1443,16 @@ std::string WithHostAndDisplay(const std::string& record, const std::string& hos
   return out;
 }
 
-// Whether text holds a byte a terminal takes for a control (the line's own
-// end aside).
+// Whether text holds a byte a terminal takes for a control, or a line that
+// does not start as the program's own do (a line break inside a message
+// goes on indented; the text's own end aside).
 bool HoldsControls(const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if ((c < 0x20 && !(c == '\n' && i + 1 == text.size())) || c == 0x7f) return true;
+    if (c == '\n' && i + 1 < text.size() && text.compare(i + 1, 2, "  ") != 0 &&
+        text.compare(i + 1, 11, "orvinelle: ") != 0)
+      return true;
+    if ((c < 0x20 && c != '\n') || c == 0x7f) return true;
   }
   return false;
 }
@@ -1475,9 +1479,24 @@ TEST_F(TwoCopies, TextsOfFilesReachTheTerminalWithTheirControlsEscaped) {
   fs::create_directories(other);
   fs::create_symlink("\x1b]0;TITLE\x07\x9b" "2J\xc2\x9b" "2J\nnext", other / "userlists");
   EXPECT_EQ(Wait(Start({"--headless", "--home", other.string()}, {}, errors)), 2);
-  EXPECT_NE(Read(errors).find("is a symbolic link to \\x1b]0;TITLE\\x07\x9b" "2J\\u009b2J\\x0anext, which does not exist"),
+  EXPECT_NE(Read(errors).find("is a symbolic link to \\x1b]0;TITLE\\x07\x9b" "2J\\u009b2J\n  next, which does not exist"),
             std::string::npos)
       << Read(errors);
+  EXPECT_FALSE(HoldsControls(Read(errors))) << Read(errors);
+}
+
+// A message of two lines (a box's text) reaches the terminal as two, the
+// second indented, not with its line break escaped.
+TEST_F(TwoCopies, AMessageOfTwoLinesReadsAsTwo) {
+  const fs::path other = root_ / "damaged";
+  fs::create_directories(other / "userlists");
+  std::ofstream(other / "userlists" / "last_list.lst", std::ios::binary) << std::string(30, '\0');
+  const std::string errors = (root_ / "damaged.txt").string();
+  EXPECT_EQ(Wait(Start({"--headless", "--home", other.string()}, {}, errors)), 0);
+  const std::string list = (other / "userlists" / "last_list.lst").string();
+  EXPECT_EQ(Read(errors), "orvinelle: Can't read header. " + list +
+                              ": the file holds 30 bytes, a header takes 68\n  The file as it was is kept as " + list +
+                              ".bad.\n");
   EXPECT_FALSE(HoldsControls(Read(errors))) << Read(errors);
 }
 
