@@ -133,6 +133,28 @@ bool LastGotoPlace(const std::string& bytes, double* ra, double* dec) {
   return true;
 }
 
+// Mars's and Jupiter's places of the user-line roads' moment (PyEphem's,
+// tests/data/data/user_line_bodies.csv: name, hours, degrees), by name.
+std::map<std::string, std::pair<double, double>> UserLineBodies() {
+  std::map<std::string, std::pair<double, double>> bodies;
+  std::ifstream in(std::string(ORV_TEST_DATA) + "/user_line_bodies.csv");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t a = line.find(','), b = line.find(',', a + 1);
+    bodies[line.substr(0, a)] = {std::stod(line.substr(a + 1, b - a - 1)), std::stod(line.substr(b + 1))};
+  }
+  return bodies;
+}
+
+// The object information's name up to a comma ("M13, NGC6205"), the blank
+// prefix of the bodies' catalogue left out.
+std::string InformationName() {
+  std::string name = ObjectInfoState.name;
+  name = name.substr(0, name.find(','));
+  return name.substr(std::min(name.find_first_not_of(' '), name.size()));
+}
+
 class ChosenObjectRoad : public ProgramTest {
  protected:
   void TearDown() override {
@@ -149,6 +171,15 @@ class ChosenObjectRoad : public ProgramTest {
     size_ = size;
     clock_ = clock;
     Restart();
+  }
+  // A home holding only a user catalogue of `lines` (each ending in a
+  // newline), the program started on it at the user-line roads' moment.
+  void StartWithUserCatalog(const Size& size, const std::string& lines) {
+    ResetProgramState();
+    fs::remove_all(home_);
+    fs::create_directories(home_ / "usercatalogs");
+    std::ofstream(home_ / "usercatalogs" / "orvinelle_user_catalog.pdb", std::ios::binary) << lines;
+    StartRoad(size, {2026, 12, 15, 21, 30, 0}, false);
   }
   void Restart() {
     ::setenv("ORVINELLE_SERIAL", mount_.path().c_str(), 1);
@@ -740,29 +771,16 @@ TEST_F(ChosenObjectRoad, PositionInputOpensOnTheChosenBodysOwnAzAlt) {
 // horizon and had the goto refused; the line under Mars's own number is Mars
 // where it stands. Both sizes.
 TEST_F(ChosenObjectRoad, AUserLineUnderAnotherBodysNumberIsItsOwnObjectOnTheChart) {
-  std::map<std::string, std::pair<double, double>> bodies;
-  {
-    std::ifstream in(std::string(ORV_TEST_DATA) + "/user_line_bodies.csv");
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty() || line[0] == '#') continue;
-      const size_t a = line.find(','), b = line.find(',', a + 1);
-      bodies[line.substr(0, a)] = {std::stod(line.substr(a + 1, b - a - 1)), std::stod(line.substr(b + 1))};
-    }
-  }
+  std::map<std::string, std::pair<double, double>> bodies = UserLineBodies();
   ASSERT_EQ(bodies.size(), 2u);
   const auto [marsRa, marsDec] = bodies["Mars"];
   const auto [jupiterRa, jupiterDec] = bodies["Jupiter"];
   constexpr double kLineRa = 3.0, kLineDec = 17.0;
   for (const Size& size : {k240, k480}) {
     SCOPED_TRACE(size.name);
-    ResetProgramState();
-    fs::remove_all(home_);
-    fs::create_directories(home_ / "usercatalogs");
-    std::ofstream(home_ / "usercatalogs" / "orvinelle_user_catalog.pdb", std::ios::binary)
-        << "      ;5;Mars;PLANET; ;03:00:00;+17:00:00;-1.0;0;0;0\n"
-           "      ;4;Mars;PLANET; ;03:00:00;+17:00:00;-1.0;0;0;0\n";
-    StartRoad(size, {2026, 12, 15, 21, 30, 0}, false);
+    StartWithUserCatalog(size,
+                         "      ;5;Mars;PLANET; ;03:00:00;+17:00:00;-1.0;0;0;0\n"
+                         "      ;4;Mars;PLANET; ;03:00:00;+17:00:00;-1.0;0;0;0\n");
     if (IsSkipped()) return;
     ASSERT_FALSE(HasFatalFailure());
     ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuUserObjects); });
@@ -843,16 +861,7 @@ TEST_F(ChosenObjectRoad, AUserLineUnderAnotherBodysNumberIsItsOwnObjectOnTheChar
 // "User Catalog" page, which draws Jupiter's moons only for Jupiter. Both
 // sizes.
 TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEveryRoad) {
-  std::map<std::string, std::pair<double, double>> bodies;
-  {
-    std::ifstream in(std::string(ORV_TEST_DATA) + "/user_line_bodies.csv");
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty() || line[0] == '#') continue;
-      const size_t a = line.find(','), b = line.find(',', a + 1);
-      bodies[line.substr(0, a)] = {std::stod(line.substr(a + 1, b - a - 1)), std::stod(line.substr(b + 1))};
-    }
-  }
+  std::map<std::string, std::pair<double, double>> bodies = UserLineBodies();
   ASSERT_EQ(bodies.size(), 2u);
   constexpr Reference kAchernar{"Achernar", 1.0 + 37.0 / 60 + 42.85 / 3600, -(57.0 + 14.0 / 60 + 12.3 / 3600),
                                 "HR472"};
@@ -884,23 +893,22 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
   };
   const auto within = [](const Line& l) { return l.is == Is::kOwn ? 0.01 : 0.1; };
   const auto magnitudeOf = [](const std::string& text) { return std::stod(text); };
-  // The information's name up to a comma ("M13, NGC6205"), the blank
-  // prefix of the bodies' catalogue left out.
-  const auto infoName = [] {
-    std::string name = ObjectInfoState.name;
-    name = name.substr(0, name.find(','));
-    return name.substr(std::min(name.find_first_not_of(' '), name.size()));
+  // The object information's place, magnitude and constellation are the
+  // line's.
+  const auto expectInformationOf = [&](const Line& l) {
+    const Reference now = placeOfDate(l);
+    EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlInfoRa)), SexagesimalFieldValue(Text(kCtlInfoDec)), now.ra,
+                         now.dec),
+              within(l))
+        << Text(kCtlInfoRa) << " " << Text(kCtlInfoDec) << " " << ObjectInfoState.name;
+    EXPECT_NEAR(magnitudeOf(Text(kCtlInfoMagnitude)), l.magnitude, l.magnitudeWithin + 0.05);
+    EXPECT_EQ(Text(kCtlInfoConstellation), l.constellation);
   };
+  std::string catalogue;
+  for (const Line& l : lines) catalogue += std::string(l.text) + "\n";
   for (const Size& size : {k240, k480}) {
     SCOPED_TRACE(size.name);
-    ResetProgramState();
-    fs::remove_all(home_);
-    fs::create_directories(home_ / "usercatalogs");
-    {
-      std::ofstream out(home_ / "usercatalogs" / "orvinelle_user_catalog.pdb", std::ios::binary);
-      for (const Line& l : lines) out << l.text << "\n";
-    }
-    StartRoad(size, {2026, 12, 15, 21, 30, 0}, false);
+    StartWithUserCatalog(size, catalogue);
     if (IsSkipped()) return;
     ASSERT_FALSE(HasFatalFailure());
     BrightStarRecord row1{};
@@ -928,14 +936,8 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
       {
         SCOPED_TRACE("object information from the chart");
         ToForm(kFormObjectInfo, [&] { Tap(kCtlChartInfo); });
-        const Reference now = placeOfDate(l);
-        EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlInfoRa)), SexagesimalFieldValue(Text(kCtlInfoDec)),
-                             now.ra, now.dec),
-                  within(l))
-            << Text(kCtlInfoRa) << " " << Text(kCtlInfoDec);
-        EXPECT_EQ(infoName(), l.shown);
-        EXPECT_NEAR(magnitudeOf(Text(kCtlInfoMagnitude)), l.magnitude, l.magnitudeWithin + 0.05);
-        EXPECT_EQ(Text(kCtlInfoConstellation), l.constellation);
+        expectInformationOf(l);
+        EXPECT_EQ(InformationName(), l.shown);
         ToForm(kFormSkyChart, [&] { Tap(kCtlInfoBack); });
       }
       {
@@ -981,13 +983,8 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
         // Tools -> ObjectInfo opens on the row's object.
         SCOPED_TRACE("object information by Tools");
         ToForm(kFormObjectInfo, [&] { Command(kCmdObjectInfo); });
-        EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlInfoRa)), SexagesimalFieldValue(Text(kCtlInfoDec)),
-                             now.ra, now.dec),
-                  within(l))
-            << Text(kCtlInfoRa) << " " << Text(kCtlInfoDec) << " " << ObjectInfoState.name;
-        EXPECT_EQ(infoName(), l.shown);
-        EXPECT_NEAR(magnitudeOf(Text(kCtlInfoMagnitude)), l.magnitude, l.magnitudeWithin + 0.05);
-        EXPECT_EQ(Text(kCtlInfoConstellation), l.constellation);
+        expectInformationOf(l);
+        EXPECT_EQ(InformationName(), l.shown);
         ToForm(kFormNightTripper, [&] { Tap(kCtlInfoBack); });
       }
     }
@@ -1001,13 +998,7 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
         SCOPED_TRACE(l.text);
         DrawnTexts drawn;
         ASSERT_TRUE(ChooseInPopup(kCtlInfoObject, kCtlInfoObjectList, int(k)));
-        const Reference now = placeOfDate(l);
-        EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlInfoRa)), SexagesimalFieldValue(Text(kCtlInfoDec)),
-                             now.ra, now.dec),
-                  within(l))
-            << Text(kCtlInfoRa) << " " << Text(kCtlInfoDec);
-        EXPECT_NEAR(magnitudeOf(Text(kCtlInfoMagnitude)), l.magnitude, l.magnitudeWithin + 0.05);
-        EXPECT_EQ(Text(kCtlInfoConstellation), l.constellation);
+        expectInformationOf(l);
         bool redSpot = false;
         for (const plat::TextDraw& t : drawn.draws()) redSpot |= plat::U32ToUtf8(t.text).find("Red Spot") != std::string::npos;
         EXPECT_FALSE(redSpot) << "Jupiter's Red Spot drawn for a line that is not Jupiter";
@@ -1030,16 +1021,7 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
 // user_line_bodies.csv), Achernar's from the Bright Star Catalogue. Both
 // sizes.
 TEST_F(ChosenObjectRoad, ObjectInfoByToolsShowsThePopupsChoice) {
-  std::map<std::string, std::pair<double, double>> bodies;
-  {
-    std::ifstream in(std::string(ORV_TEST_DATA) + "/user_line_bodies.csv");
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty() || line[0] == '#') continue;
-      const size_t a = line.find(','), b = line.find(',', a + 1);
-      bodies[line.substr(0, a)] = {std::stod(line.substr(a + 1, b - a - 1)), std::stod(line.substr(b + 1))};
-    }
-  }
+  std::map<std::string, std::pair<double, double>> bodies = UserLineBodies();
   ASSERT_EQ(bodies.size(), 2u);
   constexpr Reference kAchernar{"Achernar", 1.0 + 37.0 / 60 + 42.85 / 3600, -(57.0 + 14.0 / 60 + 12.3 / 3600)};
   struct Line {
@@ -1063,21 +1045,11 @@ TEST_F(ChosenObjectRoad, ObjectInfoByToolsShowsThePopupsChoice) {
        OfDate({"", 12.0, 30.0}, 2026), 0.05},
   };
   constexpr size_t kLines = std::size(lines);
-  const auto infoName = [] {
-    std::string name = ObjectInfoState.name;
-    name = name.substr(0, name.find(','));
-    return name.substr(std::min(name.find_first_not_of(' '), name.size()));
-  };
+  std::string catalogue;
+  for (const Line& l : lines) catalogue += std::string(l.text) + "\n";
   for (const Size& size : {k240, k480}) {
     SCOPED_TRACE(size.name);
-    ResetProgramState();
-    fs::remove_all(home_);
-    fs::create_directories(home_ / "usercatalogs");
-    {
-      std::ofstream out(home_ / "usercatalogs" / "orvinelle_user_catalog.pdb", std::ios::binary);
-      for (const Line& l : lines) out << l.text << "\n";
-    }
-    StartRoad(size, {2026, 12, 15, 21, 30, 0}, false);
+    StartWithUserCatalog(size, catalogue);
     if (IsSkipped()) return;
     ASSERT_FALSE(HasFatalFailure());
     for (size_t k = 0; k < kLines; ++k) {
@@ -1095,7 +1067,7 @@ TEST_F(ChosenObjectRoad, ObjectInfoByToolsShowsThePopupsChoice) {
       ASSERT_TRUE(ChooseInPopup(kCtlChartObjects, kCtlChartObjectList, row, true));
       ToForm(kFormMainMenu, [&] { Tap(kCtlChartBack); });
       ToForm(kFormObjectInfo, [&] { Command(kCmdObjectInfo); });
-      EXPECT_EQ(infoName(), l.shown);
+      EXPECT_EQ(InformationName(), l.shown);
       EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlInfoRa)), SexagesimalFieldValue(Text(kCtlInfoDec)),
                            l.place.ra, l.place.dec),
                 l.within)
@@ -1111,7 +1083,7 @@ TEST_F(ChosenObjectRoad, ObjectInfoByToolsShowsThePopupsChoice) {
       ASSERT_TRUE(ChooseInPopup(kCtlChartObjects, kCtlChartObjectList, 2, true));
       ToForm(kFormMainMenu, [&] { Tap(kCtlChartBack); });
       ToForm(kFormObjectInfo, [&] { Command(kCmdObjectInfo); });
-      EXPECT_EQ(infoName(), name);
+      EXPECT_EQ(InformationName(), name);
     }
     EXPECT_EQ(Quit(), 0);
   }
@@ -1126,13 +1098,9 @@ TEST_F(ChosenObjectRoad, AUserCatalogRowWithoutAPictureLeavesNoneOfTheRowBefore)
   };
   for (const Size& size : {k240, k480}) {
     SCOPED_TRACE(size.name);
-    ResetProgramState();
-    fs::remove_all(home_);
-    fs::create_directories(home_ / "usercatalogs");
-    std::ofstream(home_ / "usercatalogs" / "orvinelle_user_catalog.pdb", std::ios::binary)
-        << "      ;4;Mars;PLANET; ;03:00:00;+60:00:00;9.0;0;0;0\n"
-           "      ;1;Achernar;1STAR; ;18:36:56;+38:47:01;7.7;0;0;0\n";
-    StartRoad(size, {2026, 12, 15, 21, 30, 0}, false);
+    StartWithUserCatalog(size,
+                         "      ;4;Mars;PLANET; ;03:00:00;+60:00:00;9.0;0;0;0\n"
+                         "      ;1;Achernar;1STAR; ;18:36:56;+38:47:01;7.7;0;0;0\n");
     if (IsSkipped()) return;
     ASSERT_FALSE(HasFatalFailure());
     ToForm(kFormObjectInfo, [&] { Command(kCmdObjectInfo); });
