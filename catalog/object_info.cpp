@@ -113,11 +113,10 @@ bool StarRowText(const ObjectRecord& rec, char* text, size_t size) {
   return true;
 }
 
-// The page whose rows an entry's record index counts; -1 for an entry no
-// page lists by it (a user's own object, an object of the object file).
-int PageOfEntry(const SelectionEntry& e) {
-  switch (e.ListCodeValue()) {
-    case kListBody: return EntryIsProgramBody(e) ? kInfoTabPlanets : -1;
+// The page of a list code whose objects are a page's rows whatever their
+// record; -1 for any other code.
+int PageOfListCode(int listCode) {
+  switch (listCode) {
     case kListMessier: return kInfoTabMessier;
     case kListCaldwell: return kInfoTabCaldwell;
     case kListHerschel: return kInfoTabHerschel;
@@ -125,9 +124,18 @@ int PageOfEntry(const SelectionEntry& e) {
     case kListComet: return kInfoTabComets;
     case kListConstellation: return kInfoTabConstellations;
     case kListMeteorShower: return kInfoTabMeteorShowers;
-    case kListStar: return e.CatalogCode() == kCatBrightStars ? kInfoTabBrightStars : -1;
     case kListUserCatalog: return kInfoTabUser;
     default: return -1;
+  }
+}
+
+// The page whose rows an entry's record index counts; -1 for an entry no
+// page lists by it (a user's own object, an object of the object file).
+int PageOfEntry(const SelectionEntry& e) {
+  switch (e.ListCodeValue()) {
+    case kListBody: return EntryIsProgramBody(e) ? kInfoTabPlanets : -1;
+    case kListStar: return e.CatalogCode() == kCatBrightStars ? kInfoTabBrightStars : -1;
+    default: return PageOfListCode(e.ListCodeValue());
   }
 }
 
@@ -165,16 +173,9 @@ int InfoTabCatalogCode(int tab) { return tab >= 0 && tab < 10 ? kTabCodes[tab] :
 int InfoTabOfListCode(int listCode, const ObjectRecord& rec) {
   switch (listCode) {
     case kListBody: return kInfoTabPlanets;
-    case kListMessier: return kInfoTabMessier;
-    case kListCaldwell: return kInfoTabCaldwell;
-    case kListHerschel: return kInfoTabHerschel;
-    case kListBestNgc: return kInfoTabBestNgc;
-    case kListComet: return kInfoTabComets;
-    case kListConstellation: return kInfoTabConstellations;
-    case kListMeteorShower: return kInfoTabMeteorShowers;
-    case 15: return kInfoTabUser;
-    case kListStar: return rec.Catalog == 54 ? kInfoTabBrightStars : -1;
+    case kListStar: return rec.Catalog == kCatBrightStars ? kInfoTabBrightStars : -1;
     default:
+      if (const int page = PageOfListCode(listCode); page >= 0) return page;
       // Any other code in the tabs' range is the tab itself; beyond it the
       // object is handed over as the selected object.
       return listCode >= 0 && listCode <= kInfoTabFinder ? listCode : -1;
