@@ -78,8 +78,7 @@ class PictureWrites : public ::testing::Test {
     fs::create_directories(root_);
     ASSERT_EQ(::chmod(root_.c_str(), 0755), 0);
     user_ = UidWithoutAccount();
-    member_ = user_ + 1;
-    while (::getpwuid(member_) || ::getgrgid(member_)) ++member_;
+    member_ = UidWithoutAccount(user_ + 1);
     group_ = GidWithoutGroup();
   }
   void TearDown() override {

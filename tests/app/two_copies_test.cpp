@@ -244,6 +244,23 @@ class TwoCopies : public ::testing::Test {
     return prefs.ExitDateTime[0];
   }
   int SavedExitYear() const { return SavedExitYear(home_); }
+  // A folder made, then owned by uid and gid with mode.
+  static void Own(const fs::path& p, uid_t uid, gid_t gid, mode_t mode) {
+    fs::create_directories(p);
+    ASSERT_EQ(::chown(p.c_str(), uid, gid), 0);
+    ASSERT_EQ(::chmod(p.c_str(), mode), 0);
+  }
+  // folder/userlists a link of uid's to the shared lists folder.
+  static void LinkUserlists(const fs::path& folder, const fs::path& shared, uid_t uid) {
+    fs::create_directory_symlink(shared, folder / "userlists");
+    ASSERT_EQ(::lchown((folder / "userlists").c_str(), uid, uid), 0);
+  }
+  // The first copy, on the home folder at the lock tests' moment, run by uid
+  // of group on display :7 with `run` as its runtime folder.
+  void StartFirstAs(uid_t uid, gid_t group, const fs::path& run) {
+    first_ = Start({"--home", home_.string(), "--clock", "2026-12-15T21:30:00"},
+                   {"DISPLAY=:7", "XDG_RUNTIME_DIR=" + run.string()}, FirstErrors(), AsUser(uid, group));
+  }
   // "(process N on display D)", as a second start names the first.
   std::string Holder(const std::string& display) const {
     return "(process " + std::to_string(first_.pid) + " on display " + display + ")";
@@ -1272,27 +1289,19 @@ TEST_F(TwoCopies, FoldersOfTwoUsersLeadingToOnePlaceNeverRunAtOnce) {
   if (::geteuid() != 0) GTEST_SKIP() << "runs as root, with copies of other users";
   if (!Nobody().why.empty()) GTEST_SKIP() << Nobody().why;
   const uid_t one = UidWithoutAccount();
-  uid_t other = one + 1;
-  while (::getpwuid(other) || ::getgrgid(other)) ++other;
+  const uid_t other = UidWithoutAccount(one + 1);
   const gid_t group = GidWithoutGroup();
   const fs::path shared = root_ / "shared", otherHome = root_ / "other", rootsHome = root_ / "roots";
   const fs::path oneRun = root_ / "one_run";
-  auto own = [](const fs::path& p, uid_t uid, gid_t gid, mode_t mode) {
-    fs::create_directories(p);
-    ASSERT_EQ(::chown(p.c_str(), uid, gid), 0);
-    ASSERT_EQ(::chmod(p.c_str(), mode), 0);
-  };
-  own(shared, one, group, 02770);
-  own(home_, one, one, 0700);
-  own(oneRun, one, one, 0700);
-  own(otherHome, other, other, 0700);
-  own(rootsHome, 0, 0, 0700);
+  Own(shared, one, group, 02770);
+  Own(home_, one, one, 0700);
+  Own(oneRun, one, one, 0700);
+  Own(otherHome, other, other, 0700);
+  Own(rootsHome, 0, 0, 0700);
   for (const auto& [folder, uid] : {std::pair{home_, one}, std::pair{otherHome, other}, std::pair{rootsHome, 0u}}) {
-    fs::create_directory_symlink(shared, folder / "userlists");
-    ASSERT_EQ(::lchown((folder / "userlists").c_str(), uid, uid), 0);
+    LinkUserlists(folder, shared, uid);
   }
-  first_ = Start({"--home", home_.string(), "--clock", "2026-12-15T21:30:00"},
-                 {"DISPLAY=:7", "XDG_RUNTIME_DIR=" + oneRun.string()}, FirstErrors(), AsUser(one, group));
+  StartFirstAs(one, group, oneRun);
   ASSERT_GT(first_.pid, 0);
   ASSERT_TRUE(Await([&] {
     return Read(home_ / "orvinelle.lock").find("display :7") != std::string::npos || !Running(first_);
@@ -1337,10 +1346,8 @@ TEST_F(TwoCopies, ALockOnASharedListsFolderNeverLetsTwoCopiesRunOnIt) {
   if (::geteuid() != 0) GTEST_SKIP() << "runs as root, with copies of other users";
   if (!Nobody().why.empty()) GTEST_SKIP() << Nobody().why;
   const uid_t one = UidWithoutAccount();
-  uid_t other = one + 1;
-  while (::getpwuid(other) || ::getgrgid(other)) ++other;
-  uid_t third = other + 1;
-  while (::getpwuid(third) || ::getgrgid(third)) ++third;
+  const uid_t other = UidWithoutAccount(one + 1);
+  const uid_t third = UidWithoutAccount(other + 1);
   const gid_t group = GidWithoutGroup();
   const fs::path shared = root_ / "shared", otherHome = root_ / "other", oneRun = root_ / "one_run";
   const fs::path list = shared / "last_list.lst";
@@ -1353,11 +1360,6 @@ TEST_F(TwoCopies, ALockOnASharedListsFolderNeverLetsTwoCopiesRunOnIt) {
     std::sort(files.begin(), files.end());
     return files;
   };
-  auto own = [](const fs::path& p, uid_t uid, gid_t gid, mode_t mode) {
-    fs::create_directories(p);
-    ASSERT_EQ(::chown(p.c_str(), uid, gid), 0);
-    ASSERT_EQ(::chmod(p.c_str(), mode), 0);
-  };
   const struct {
     const char* what;
     mode_t mode;
@@ -1369,17 +1371,16 @@ TEST_F(TwoCopies, ALockOnASharedListsFolderNeverLetsTwoCopiesRunOnIt) {
   };
   for (const auto& c : cases) {
     for (const fs::path& p : {shared, home_, otherHome, oneRun}) fs::remove_all(p);
-    own(shared, one, group, c.mode);
-    own(home_, one, one, 0700);
-    own(oneRun, one, one, 0700);
-    own(otherHome, other, other, 0700);
+    Own(shared, one, group, c.mode);
+    Own(home_, one, one, 0700);
+    Own(oneRun, one, one, 0700);
+    Own(otherHome, other, other, 0700);
     ASSERT_FALSE(HasFatalFailure()) << c.what;
     fs::copy_file(filled, list);
     ASSERT_EQ(::chown(list.c_str(), one, group), 0);
     ASSERT_EQ(::chmod(list.c_str(), 0660), 0);
     for (const auto& [folder, uid] : {std::pair{home_, one}, std::pair{otherHome, other}}) {
-      fs::create_directory_symlink(shared, folder / "userlists");
-      ASSERT_EQ(::lchown((folder / "userlists").c_str(), uid, uid), 0);
+      LinkUserlists(folder, shared, uid);
     }
     LockHolder holder(shared, third, c.holdersGroup, "backup");
     ASSERT_GT(holder.pid, 0) << c.what << ": the third could not lock the folder";
@@ -1388,8 +1389,7 @@ TEST_F(TwoCopies, ALockOnASharedListsFolderNeverLetsTwoCopiesRunOnIt) {
     auto said = [&](const fs::path& home, pid_t by) {
       return PlaceInUse(home / "userlists", shared, by, false);
     };
-    first_ = Start({"--home", home_.string(), "--clock", "2026-12-15T21:30:00"},
-                   {"DISPLAY=:7", "XDG_RUNTIME_DIR=" + oneRun.string()}, FirstErrors(), AsUser(one, group));
+    StartFirstAs(one, group, oneRun);
     ASSERT_GT(first_.pid, 0);
     int status = -1;
     const bool ended = Await([&] {
@@ -1514,8 +1514,7 @@ TEST_F(TwoCopies, ARecordOthersMayWriteNamesOnlyTheProcess) {
     ASSERT_EQ(::chown(p.c_str(), one, p == home_ ? group : one), 0);
     ASSERT_EQ(::chmod(p.c_str(), static_cast<mode_t>(mode)), 0);
   }
-  first_ = Start({"--home", home_.string(), "--clock", "2026-12-15T21:30:00"},
-                 {"DISPLAY=:7", "XDG_RUNTIME_DIR=" + oneRun.string()}, FirstErrors(), AsUser(one, group));
+  StartFirstAs(one, group, oneRun);
   ASSERT_GT(first_.pid, 0);
   ASSERT_TRUE(Await([&] { return Read(lock).find("display :7") != std::string::npos || !Running(first_); }));
   ASSERT_TRUE(Running(first_)) << Read(FirstErrors());
@@ -1603,8 +1602,7 @@ TEST_F(TwoCopies, AnotherMembersLockFileIsNamedWithItsOwner) {
   if (::geteuid() != 0) GTEST_SKIP() << "runs as root, with copies of other users";
   if (!Nobody().why.empty()) GTEST_SKIP() << Nobody().why;
   const uid_t one = UidWithoutAccount();
-  uid_t other = one + 1;
-  while (::getpwuid(other) || ::getgrgid(other)) ++other;
+  const uid_t other = UidWithoutAccount(one + 1);
   const gid_t group = GidWithoutGroup();
   const fs::path lock = home_ / "orvinelle.lock";
   fs::create_directories(home_);
@@ -1629,25 +1627,20 @@ TEST_F(TwoCopies, ALockFileRemovedUnderACopyLosesNoOnesSave) {
   if (::geteuid() != 0) GTEST_SKIP() << "runs as root, with copies of other users";
   if (!Nobody().why.empty()) GTEST_SKIP() << Nobody().why;
   const uid_t one = UidWithoutAccount();
-  uid_t other = one + 1;
-  while (::getpwuid(other) || ::getgrgid(other)) ++other;
+  const uid_t other = UidWithoutAccount(one + 1);
   const gid_t group = GidWithoutGroup();
   const fs::path shared = root_ / "shared", otherHome = root_ / "other", oneRun = root_ / "one_run";
   const fs::path list = shared / "last_list.lst", besideList = shared / "last_list.session.lst";
   const fs::path filled = fs::path(ORV_SOURCE_DIR) / "tests" / "monkey" / "home" / "userlists" / "last_list.lst";
-  for (const auto& [p, owner, gid, mode] :
-       {std::tuple{shared, one, group, 02775}, std::tuple{home_, one, static_cast<gid_t>(one), 0700},
-        std::tuple{otherHome, other, static_cast<gid_t>(other), 0700},
-        std::tuple{oneRun, one, static_cast<gid_t>(one), 0700}}) {
-    fs::create_directories(p);
-    ASSERT_EQ(::chown(p.c_str(), owner, gid), 0);
-    ASSERT_EQ(::chmod(p.c_str(), static_cast<mode_t>(mode)), 0);
-  }
+  Own(shared, one, group, 02775);
+  Own(home_, one, one, 0700);
+  Own(otherHome, other, other, 0700);
+  Own(oneRun, one, one, 0700);
+  ASSERT_FALSE(HasFatalFailure());
   const fs::path settings = shared / "settings.dat";
   for (const auto& [folder, uid] : {std::pair{home_, one}, std::pair{otherHome, other}}) {
-    fs::create_directory_symlink(shared, folder / "userlists");
+    LinkUserlists(folder, shared, uid);
     fs::create_symlink(settings, folder / kSettingsFileName);
-    ASSERT_EQ(::lchown((folder / "userlists").c_str(), uid, uid), 0);
     ASSERT_EQ(::lchown((folder / kSettingsFileName).c_str(), uid, uid), 0);
   }
   fs::copy_file(filled, list);
@@ -1658,8 +1651,7 @@ TEST_F(TwoCopies, ALockFileRemovedUnderACopyLosesNoOnesSave) {
     ASSERT_EQ(::chown(file.c_str(), one, group), 0);
     ASSERT_EQ(::chmod(file.c_str(), 0660), 0);
   }
-  first_ = Start({"--home", home_.string(), "--clock", "2026-12-15T21:30:00"},
-                 {"DISPLAY=:7", "XDG_RUNTIME_DIR=" + oneRun.string()}, FirstErrors(), AsUser(one, group));
+  StartFirstAs(one, group, oneRun);
   ASSERT_GT(first_.pid, 0);
   // Its start is over (the list read) once it answers its user's request.
   std::string socket;

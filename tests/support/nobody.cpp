@@ -89,8 +89,8 @@ pid_t ForkAs(uid_t uid, gid_t group, const std::function<int()>& body) {
   ::_exit(body());
 }
 
-uid_t UidWithoutAccount() {
-  uid_t uid = 4242;
+uid_t UidWithoutAccount(uid_t from) {
+  uid_t uid = from;
   while (::getpwuid(uid) || ::getgrgid(uid)) ++uid;
   return uid;
 }

@@ -46,9 +46,10 @@ pid_t ForkAs(uid_t uid, const std::function<int()>& body);
 // The same, with group as the one other group it belongs to.
 pid_t ForkAs(uid_t uid, gid_t group, const std::function<int()>& body);
 
-// A user id that no account of the user database has, from 4242 up: another
-// local user as an attacker is, with no home, group or name of its own.
-uid_t UidWithoutAccount();
+// A user id that no account of the user database has, from `from` up:
+// another local user as an attacker is, with no home, group or name of its
+// own. A second such user: UidWithoutAccount(first + 1).
+uid_t UidWithoutAccount(uid_t from = 4242);
 // A group id that no group of the user database has, from 4300 up.
 gid_t GidWithoutGroup();
 // What runs a shell command as that user: "setpriv ... " to put before it;
