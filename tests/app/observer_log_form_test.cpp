@@ -42,6 +42,7 @@
 #include "tests/support/drawn_texts.h"
 #include "tests/support/observer_site.h"
 #include "tests/support/reference_table.h"
+#include "tests/support/screen_cases.h"
 
 namespace fs = std::filesystem;
 
@@ -83,14 +84,7 @@ class ObserverLogForm : public AppTest {
 // The headless road at both sizes, by day and at night: New, "M 31", Save,
 // the list shows "M 31.log", Open, the picture from shots/, "Memo" export.
 TEST_F(ObserverLogForm, ANoteWrittenSavedOpenedAndExported) {
-  const struct {
-    int w, h, dpi, night;
-    const char* tag;
-  } screens[] = {{240, 320, 96, 0, "240x320_day"},
-                 {240, 320, 96, 2, "240x320_night"},
-                 {480, 640, 192, 0, "480x640_day"},
-                 {480, 640, 192, 2, "480x640_night"}};
-  for (const auto& s : screens) {
+  for (const ScreenCase& s : kDayAndNightScreens) {
     SCOPED_TRACE(s.tag);
     ResetProgramState();
     fs::remove_all(Logs());
@@ -251,16 +245,9 @@ TEST_F(ObserverLogForm, TheExportReadsBackInASpreadsheetAsTyped) {
 // of the list's row shows in the note, beside the clock or anywhere its row
 // has no control; at both sizes, by day and at night.
 TEST_F(ObserverLogForm, ALongNoteNameLeavesNothingInTheNote) {
-  const struct {
-    int w, h, dpi, night;
-    const char* tag;
-  } screens[] = {{240, 320, 96, 0, "240x320_day"},
-                 {240, 320, 96, 2, "240x320_night"},
-                 {480, 640, 192, 0, "480x640_day"},
-                 {480, 640, 192, 2, "480x640_night"}};
   const std::string name = "Andromeda Galaxy and its companions M32 and M110 seen tonig.log";
   ASSERT_EQ(name.size(), 63u);
-  for (const auto& s : screens) {
+  for (const ScreenCase& s : kDayAndNightScreens) {
     SCOPED_TRACE(s.tag);
     ResetProgramState();
     fs::remove_all(Logs());

@@ -568,14 +568,8 @@ TEST_F(CriteriaForm, LayoutOfTallAndShortScreens) {
 // The form at two screen sizes by day and at night, and on a short screen,
 // and with its type list open.
 TEST_F(CriteriaForm, Pictures) {
-  const struct {
-    int w, h, dpi, night;
-    const char* tag;
-  } screens[] = {{240, 320, 96, 0, "240x320_day"},
-                 {240, 320, 96, 2, "240x320_night"},
-                 {480, 640, 192, 0, "480x640_day"},
-                 {480, 640, 192, 2, "480x640_night"},
-                 {320, 240, 96, 0, "320x240_day"}};
+  std::vector<ScreenCase> screens(std::begin(kDayAndNightScreens), std::end(kDayAndNightScreens));
+  screens.push_back({320, 240, 96, 0, "320x240_day"});
   for (const auto& s : screens) {
     SCOPED_TRACE(s.tag);
     Reset();

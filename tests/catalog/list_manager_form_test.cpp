@@ -31,6 +31,7 @@
 #include "shell/popups.h"
 #include "tests/support/drawn_texts.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/screen_cases.h"
 
 namespace fs = std::filesystem;
 
@@ -549,14 +550,7 @@ TEST_F(ListManagerForm, ThousandsOfFiles) {
 
 // Both modes at both sizes, by day and at night: the pictures to look at.
 TEST_F(ListManagerForm, Screens) {
-  const struct {
-    int w, h, dpi, night;
-    const char* tag;
-  } screens[] = {{240, 320, 96, 0, "240x320_day"},
-                 {240, 320, 96, 2, "240x320_night"},
-                 {480, 640, 192, 0, "480x640_day"},
-                 {480, 640, 192, 2, "480x640_night"}};
-  for (const auto& s : screens) {
+  for (const ScreenCase& s : kDayAndNightScreens) {
     SCOPED_TRACE(s.tag);
     ResetProgramState();
     fs::create_directories(Lists());

@@ -45,6 +45,7 @@
 #include "tests/support/reference_table.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/device_clock.h"
+#include "tests/support/screen_cases.h"
 
 namespace fs = std::filesystem;
 
@@ -1055,15 +1056,8 @@ TEST_F(NightTripperForm, HeldKeyStepsTheSlideShowAtTheRepeatPace) {
 // panel, the galaxy filter, the magnitude sort, the Sun, Jupiter and a
 // meteor shower.
 TEST_F(NightTripperForm, Pictures) {
-  const struct {
-    int w, h, dpi, night;
-    const char* tag;
-  } screens[] = {{240, 320, 96, 0, "240x320_day"},
-                 {240, 320, 96, 2, "240x320_night"},
-                 {480, 640, 192, 0, "480x640_day"},
-                 {480, 640, 192, 2, "480x640_night"}};
   const int shower = MeteorShowerRow(true);
-  for (const auto& s : screens) {
+  for (const ScreenCase& s : kDayAndNightScreens) {
     SCOPED_TRACE(s.tag);
     ResetProgramState();
     ResetObjectCatalogs((home_ / "program").string());
@@ -1104,14 +1098,7 @@ TEST_F(NightTripperForm, Pictures) {
 // the list, the one an object of no type has, not the disc of the body its
 // number names; Jupiter itself keeps its disc. Both sizes, day and night.
 TEST_F(NightTripperForm, AnOwnPlanetLineShowsAUserObjectsSymbol) {
-  const struct {
-    int w, h, dpi, night;
-    const char* tag;
-  } screens[] = {{240, 320, 96, 0, "240x320_day"},
-                 {240, 320, 96, 2, "240x320_night"},
-                 {480, 640, 192, 0, "480x640_day"},
-                 {480, 640, 192, 2, "480x640_night"}};
-  for (const auto& s : screens) {
+  for (const ScreenCase& s : kDayAndNightScreens) {
     SCOPED_TRACE(s.tag);
     ResetProgramState();
     ResetObjectCatalogs((home_ / "program").string());

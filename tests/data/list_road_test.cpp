@@ -49,6 +49,7 @@
 #include "shell/forms.h"
 #include "shell/popups.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/screen_cases.h"
 
 namespace fs = std::filesystem;
 
@@ -324,14 +325,7 @@ class ListRoad : public ProgramTest {
 
 TEST_F(ListRoad, MessierTonightSavedLoadedAndKept) {
   if (!fs::exists(fs::path(ORV_BUILD_DIR) / "img" / "M1.jpg")) GTEST_SKIP() << "run scripts/build-data.sh first";
-  const struct {
-    int w, h, dpi, night;
-    const char* tag;
-  } screens[] = {{240, 320, 96, 0, "240x320_day"},
-                 {240, 320, 96, 2, "240x320_night"},
-                 {480, 640, 192, 0, "480x640_day"},
-                 {480, 640, 192, 2, "480x640_night"}};
-  for (const auto& s : screens) {
+  for (const ScreenCase& s : kDayAndNightScreens) {
     SCOPED_TRACE(s.tag);
     tag_ = s.tag;
     fs::remove_all(home_);
