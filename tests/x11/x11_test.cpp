@@ -13,6 +13,21 @@ namespace {
 
 using namespace x11window;
 
+// The build folder holds the catalogue files scripts/build-data.sh makes.
+bool HasCatalogueFiles() {
+  return std::filesystem::exists(std::string(ORV_BUILD_DIR) + "/data/orvinelle_default_stars.ppc");
+}
+
+// A window run's end: the program ended by a signal (it must end within
+// 30 s), then its server; its home folder and error file removed.
+void EndWindowRun(WindowRun& run, const std::string& home) {
+  kill(run.program, SIGTERM);
+  EXPECT_TRUE(WaitForEnd(run.program, std::chrono::seconds(30)));
+  StopXvfb(run);
+  std::filesystem::remove_all(home);
+  std::filesystem::remove(run.errors);
+}
+
 TEST(X11, ProgramShowsARealWindow) {
   if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
   const std::string home = FreshHome("window");
@@ -377,8 +392,7 @@ TEST(X11, AFailedExitSaveIsSaidInABox) {
 // closes the catalogue files; the focus coming back reopens them.
 TEST(X11, AnotherProgramInFrontClosesTheCatalogueFiles) {
   if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
-  if (!std::filesystem::exists(std::string(ORV_BUILD_DIR) + "/data/orvinelle_default_stars.ppc"))
-    GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+  if (!HasCatalogueFiles()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
   const std::string home = FreshHome("focus");
   WindowRun run = Launch(home);
   ASSERT_FALSE(run.ended || run.xvfb == 0);
@@ -402,11 +416,7 @@ TEST(X11, AnotherProgramInFrontClosesTheCatalogueFiles) {
   focus(ours);
   EXPECT_TRUE(Eventually([&] { return OpenCatalogueFiles(run.program) > 0; })) << "not reopened";
   XCloseDisplay(display);
-  kill(run.program, SIGTERM);
-  EXPECT_TRUE(WaitForEnd(run.program, std::chrono::seconds(30)));
-  StopXvfb(run);
-  std::filesystem::remove_all(home);
-  std::filesystem::remove(run.errors);
+  EndWindowRun(run, home);
 }
 
 // A quick tap of Right on the planet assistant steps one day, as the script's
@@ -414,8 +424,7 @@ TEST(X11, AnotherProgramInFrontClosesTheCatalogueFiles) {
 // days before: the form stepped as fast as it drew while the key was down).
 TEST(X11, AQuickKeyTapStepsOneDay) {
   if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
-  if (!std::filesystem::exists(std::string(ORV_BUILD_DIR) + "/data/orvinelle_default_stars.ppc"))
-    GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+  if (!HasCatalogueFiles()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
   const Area date{96, 300, 72, 20};  // the date field
   const int planetsX = 215, planetsY = 207;  // the main menu's Planets button
   const std::vector<plat::Surface> shots =
@@ -447,11 +456,7 @@ TEST(X11, AQuickKeyTapStepsOneDay) {
     // tap stepped as many days as the other, one each.
     EXPECT_TRUE(Eventually([&] { return user.Shows(days[2], date); })) << "Left did not step back to the first day";
   }
-  kill(run.program, SIGTERM);
-  EXPECT_TRUE(WaitForEnd(run.program, std::chrono::seconds(30)));
-  StopXvfb(run);
-  std::filesystem::remove_all(home);
-  std::filesystem::remove(run.errors);
+  EndWindowRun(run, home);
 }
 
 // A quick click (press and release together, as a touchpad tap gives) on the
@@ -460,8 +465,7 @@ TEST(X11, AQuickKeyTapStepsOneDay) {
 // main menu's form over the compass chart with boxes of its controls.
 TEST(X11, AQuickClickOnTheChartsCompassOpensTheCompassChart) {
   if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
-  if (!std::filesystem::exists(std::string(ORV_BUILD_DIR) + "/data/orvinelle_default_stars.ppc"))
-    GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+  if (!HasCatalogueFiles()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
   const Area title{0, 0, 80, 20};  // the form's title tab, the chart's first icons
   const int skyX = 15, skyY = 110;  // the main menu's Sky button
   const int pointX = 120, pointY = 160, compassX = 20, compassY = 285, backX = 12, backY = 308;
@@ -487,11 +491,7 @@ TEST(X11, AQuickClickOnTheChartsCompassOpensTheCompassChart) {
     user.Click(backX, backY);
     EXPECT_TRUE(Eventually([&] { return user.Shows(shots[3], title); })) << "Back did not lead to the chart";
   }
-  kill(run.program, SIGTERM);
-  EXPECT_TRUE(WaitForEnd(run.program, std::chrono::seconds(30)));
-  StopXvfb(run);
-  std::filesystem::remove_all(home);
-  std::filesystem::remove(run.errors);
+  EndWindowRun(run, home);
 }
 
 // The mouse wheel on the sky chart of a real window takes the zoom's step,
@@ -500,8 +500,7 @@ TEST(X11, AQuickClickOnTheChartsCompassOpensTheCompassChart) {
 // back to the wider one.
 TEST(X11, TheMouseWheelZoomsTheSkyChart) {
   if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
-  if (!std::filesystem::exists(std::string(ORV_BUILD_DIR) + "/data/orvinelle_default_stars.ppc"))
-    GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+  if (!HasCatalogueFiles()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
   const Area field{0, 238, 60, 16};  // the chart's field label, bottom left
   const int skyX = 15, skyY = 110, pointX = 120, pointY = 170;  // the main menu's Sky button; the sky
   const std::string at = std::to_string(pointX) + " " + std::to_string(pointY);
@@ -528,11 +527,7 @@ TEST(X11, TheMouseWheelZoomsTheSkyChart) {
     user.Wheel(pointX, pointY, false);
     EXPECT_TRUE(Eventually([&] { return user.Shows(shots[1], field); })) << "a notch toward did not widen it again";
   }
-  kill(run.program, SIGTERM);
-  EXPECT_TRUE(WaitForEnd(run.program, std::chrono::seconds(30)));
-  StopXvfb(run);
-  std::filesystem::remove_all(home);
-  std::filesystem::remove(run.errors);
+  EndWindowRun(run, home);
 }
 
 // An X server that lets in only the holders of its cookie (a desktop's, to
