@@ -117,6 +117,16 @@ TEST(TwilightNights, ShortNightsAgainstPyEphemAndTheDayAndNightTimes) {
   ObserverSite = saved;
 }
 
+// The date field's text for the graph's cursor at x on the chart that
+// starts in December 2026: "MM/DD/YYYY".
+std::string CursorDateText(int x) {
+  int y = 0, m = 0, d = 0;
+  night_graph::CursorDate(x, 2026, 12, &y, &m, &d);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d/%02d/%04d", m, d, y);
+  return text;
+}
+
 class TwilightForm : public ProgramTest {
  protected:
   void SetUp() override {
@@ -232,10 +242,7 @@ TEST_F(TwilightForm, PenDeadZoneThenLiftPlacesTheCursor) {
   harness_->input().Release(102, 151);
   Settle();
   EXPECT_EQ(GraphView.chartCursorX, 102);
-  int y = 0, m = 0, d = 0;
-  night_graph::CursorDate(102, 2026, 12, &y, &m, &d);
-  char want[16];
-  std::snprintf(want, sizeof want, "%02d/%02d/%04d", m, d, y);
+  const std::string want = CursorDateText(102);
   EXPECT_EQ(Field(kCtlTwilightDate), want);
 
   harness_->input().Drag({{60, 150}, {70, 150}, {90, 160}});
@@ -252,10 +259,7 @@ TEST_F(TwilightForm, DragDrawsTheCursorsDateInTheField) {
   DrawnTexts drawn;
   harness_->input().Drag({{60, 150}, {70, 150}, {90, 160}});
   Settle();
-  int y = 0, m = 0, d = 0;
-  night_graph::CursorDate(90, 2026, 12, &y, &m, &d);
-  char want[16];
-  std::snprintf(want, sizeof want, "%02d/%02d/%04d", m, d, y);
+  const std::string want = CursorDateText(90);
   EXPECT_EQ(Field(kCtlTwilightDate), want);
   EXPECT_GT(drawn.LineHeight(want), 0) << want << " never drawn";
 }
@@ -295,10 +299,7 @@ TEST_F(TwilightForm, ADragReadLateEndsAtTheLiftAndTheKeyStepsOnFromIt) {
     });
     Settle();
     EXPECT_EQ(TwilightState.cursorX, 121);
-    int y = 0, m = 0, d = 0;
-    night_graph::CursorDate(121, 2026, 12, &y, &m, &d);
-    char want[16];
-    std::snprintf(want, sizeof want, "%02d/%02d/%04d", m, d, y);
+    const std::string want = CursorDateText(121);
     EXPECT_EQ(Field(kCtlTwilightDate), want);
     harness_.reset();
     ResetProgramState();
@@ -341,10 +342,7 @@ TEST_F(TwilightForm, KeyCursorStepsAndStopsAtTheEdge) {
   });
   EXPECT_TRUE(released);
   EXPECT_EQ(TwilightState.cursorX, 239);
-  int y = 0, m = 0, d = 0;
-  night_graph::CursorDate(239, 2026, 12, &y, &m, &d);
-  char want[16];
-  std::snprintf(want, sizeof want, "%02d/%02d/%04d", m, d, y);
+  const std::string want = CursorDateText(239);
   EXPECT_EQ(Field(kCtlTwilightDate), want);
 }
 
