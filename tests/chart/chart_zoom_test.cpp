@@ -444,6 +444,22 @@ TEST(ChartPenZones, TopRowToolColumnAndCornersStartNoStroke) {
   Preferences = {};
 }
 
+// The pixels of a list row's symbol cell (18 x 15 at the corner) of a
+// bare 40 x 20 offscreen that draw(offscreen) paints, row by row.
+template <typename Draw>
+std::vector<uint32_t> SymbolCellPixels(Draw draw) {
+  OffscreenWindow* s = CreateOffscreenDIB(40, 20, 16, 0);
+  s->bitmap->Fill(0);
+  OffscreenWindow* previous = SetDrawTarget(s);
+  draw(s);
+  SetDrawTarget(previous);
+  std::vector<uint32_t> px;
+  for (int y = 0; y < 15; ++y)
+    for (int x = 0; x < 18; ++x) px.push_back(s->bitmap->get(x, y));
+  DeleteOffscreen(s);
+  return px;
+}
+
 // A list star of 3.5 is painted with the sprite of magnitude class 3.
 TEST(ChartListRow, StarRowUsesTheTruncatedMagnitudeSprite) {
   plat::Harness harness{plat::HarnessOptions{240, 320, 96}};
@@ -462,21 +478,9 @@ TEST(ChartListRow, StarRowUsesTheTruncatedMagnitudeSprite) {
   SelectionList.shownCount = 1;
   SelectionList.shownIndex[0] = 0;
   SelectionList.shownEntries[0] = &e;
-  const auto sprite = [](auto draw) {
-    OffscreenWindow* s = CreateOffscreenDIB(40, 20, 16, 0);
-    s->bitmap->Fill(0);
-    OffscreenWindow* previous = SetDrawTarget(s);
-    draw(s);
-    SetDrawTarget(previous);
-    std::vector<uint32_t> px;
-    for (int y = 0; y < 15; ++y)
-      for (int x = 0; x < 18; ++x) px.push_back(s->bitmap->get(x, y));
-    DeleteOffscreen(s);
-    return px;
-  };
-  const auto row = sprite([](OffscreenWindow*) { DrawChartListRow(0, 0, 0); });
-  const auto three = sprite([](OffscreenWindow* s) { DrawStarSprite(s, ChartFrame.zoom, 3, 3, 7, 7); });
-  const auto four = sprite([](OffscreenWindow* s) { DrawStarSprite(s, ChartFrame.zoom, 4, 3, 7, 7); });
+  const auto row = SymbolCellPixels([](OffscreenWindow*) { DrawChartListRow(0, 0, 0); });
+  const auto three = SymbolCellPixels([](OffscreenWindow* s) { DrawStarSprite(s, ChartFrame.zoom, 3, 3, 7, 7); });
+  const auto four = SymbolCellPixels([](OffscreenWindow* s) { DrawStarSprite(s, ChartFrame.zoom, 4, 3, 7, 7); });
   EXPECT_EQ(row, three);
   EXPECT_NE(three, four) << "the classes must differ for the test to mean anything";
   FreeStarSprites();
@@ -526,16 +530,7 @@ TEST(ChartListRow, AnOwnPlanetLineShowsAUserObjectsSymbol) {
   SelectionList.entryCount = SelectionList.shownCount = static_cast<int32_t>(std::size(rows));
   // The symbol's cell of a row, the name beside it left out.
   const auto symbol = [](int row) {
-    OffscreenWindow* s = CreateOffscreenDIB(40, 20, 16, 0);
-    s->bitmap->Fill(0);
-    OffscreenWindow* previous = SetDrawTarget(s);
-    DrawChartListRow(row, 0, 0);
-    SetDrawTarget(previous);
-    std::vector<uint32_t> px;
-    for (int y = 0; y < 15; ++y)
-      for (int x = 0; x < 18; ++x) px.push_back(s->bitmap->get(x, y));
-    DeleteOffscreen(s);
-    return px;
+    return SymbolCellPixels([row](OffscreenWindow*) { DrawChartListRow(row, 0, 0); });
   };
   const std::vector<uint32_t> user = symbol(3);
   EXPECT_EQ(symbol(1), user) << "the own \"Mars\" under 5";
