@@ -6,29 +6,12 @@
 # layers, for the check of the symbols one library takes from another.
 # check_layers_test.sh [C++ COMPILER]
 set -uo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
 cxx=${1:-c++}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/scripts"
-cp "$root/scripts/check-layers.sh" "$work/scripts/"
+source "$(dirname "$0")/tree_check.sh" check-layers.sh
 for dir in platform/core platform records resources compute ephemeris shell catalog services skyview chart scope app; do
   mkdir -p "$work/$dir"
   echo "// ${dir}" > "$work/$dir/a.cpp"
 done
-
-failures=0
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
-# check_tree: runs the check on the tree as git holds it; sets out and status.
-check_tree() {
-  rm -rf "$work/.git"
-  git -C "$work" init -q && git -C "$work" add -A
-  out=$(bash "$work/scripts/check-layers.sh" "$@" 2>&1)
-  status=$?
-}
 
 # case FOLDER "INCLUDE LINE" EXPECTED (0 passes, 1 names the case's file:2):
 # the case's file is FOLDER/caseN.cpp, the include its second line.

@@ -4,23 +4,7 @@
 # over the tree must name each failing case's name with both files and none
 # of the passing cases'; a tree of the passing cases alone passes.
 set -uo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/scripts"
-cp "$root/scripts/check-unity-names.sh" "$work/scripts/"
-
-failures=0
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
-check_tree() {
-  rm -rf "$work/.git"
-  git -C "$work" init -q && git -C "$work" add -A
-  out=$(bash "$work/scripts/check-unity-names.sh" 2>&1)
-  status=$?
-}
+source "$(dirname "$0")/tree_check.sh" check-unity-names.sh
 
 # case_ FOLDER NAME EXPECTED "FIRST SOURCE" "SECOND SOURCE" [SECOND FOLDER]:
 # FOLDER/NAME_a.cpp and FOLDER/NAME_b.cpp (or SECOND FOLDER/NAME_b.cpp);
