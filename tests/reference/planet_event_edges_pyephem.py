@@ -141,12 +141,14 @@ def tolerance(rate):
     return 10 + 3 / max(rate, 1e-3) * 60
 
 
-def events_within(a, b):
-    """Every listed event with its instant in [a, b) (PyEphem dates)."""
-    out = []
+def sun_alignments(a, b):
+    """Each body's alignments with the Sun from about a to b (PyEphem dates):
+    its longitude from the Sun's crossing 0 on the near side (within 90
+    degrees; an inner planet nearer than the Sun), body by body, as
+    (instant, code, rate in arc minutes an hour)."""
     for code in BODIES:
-        t, f = a - 1, from_sun(code, a - 1)
-        while t < b + 1:
+        t, f = a, from_sun(code, a)
+        while t < b:
             g = from_sun(code, t + STEP)
             if (f < 0) != (g < 0) and abs(f) < 90 and abs(g) < 90 and \
                     (code >= 4 or place(code, t).earth_distance < place(0, t).earth_distance):
@@ -159,14 +161,21 @@ def events_within(a, b):
                         hi = mid
                 when = 0.5 * (lo + hi)
                 rate = 60 * abs(from_sun(code, when + 1 / 24.0) - from_sun(code, when - 1 / 24.0)) / 2
-                out.append((when, 1, code, 0, 0.0, tolerance(rate), 0))
-                if code <= 3:
-                    at = golden(lambda x: separation(code, 0, x), when - 3, when + 3)
-                    s = separation(code, 0, at)
-                    if s < SUN_DEG + BORDER_DEG:
-                        out.append((at, 2, code, 0, s, tolerance(offset_rate(code, 0, at, s)),
-                                    1 if s >= SUN_DEG - BORDER_DEG else 0))
+                yield when, code, rate
             t, f = t + STEP, g
+
+
+def events_within(a, b):
+    """Every listed event with its instant in [a, b) (PyEphem dates)."""
+    out = []
+    for when, code, rate in sun_alignments(a - 1, b + 1):
+        out.append((when, 1, code, 0, 0.0, tolerance(rate), 0))
+        if code <= 3:
+            at = golden(lambda x: separation(code, 0, x), when - 3, when + 3)
+            s = separation(code, 0, at)
+            if s < SUN_DEG + BORDER_DEG:
+                out.append((at, 2, code, 0, s, tolerance(offset_rate(code, 0, at, s)),
+                            1 if s >= SUN_DEG - BORDER_DEG else 0))
     codes = sorted(BODIES)
     for n, i in enumerate(codes):
         for j in codes[n + 1:]:

@@ -27,32 +27,14 @@ import ephem
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from planet_event_edges_pyephem import BODIES, STEP, from_sun, place, stamp, tolerance  # noqa: E402
+from planet_event_edges_pyephem import stamp, sun_alignments, tolerance  # noqa: E402
 
 WINDOWS = [(datetime.datetime(2025, 12, 1), datetime.datetime(2029, 4, 3)),
            (datetime.datetime(2032, 12, 1), datetime.datetime(2033, 5, 3))]
 
 
 def alignments(a, b):
-    out = []
-    for code in BODIES:
-        t, f = a, from_sun(code, a)
-        while t < b:
-            g = from_sun(code, t + STEP)
-            if (f < 0) != (g < 0) and abs(f) < 90 and abs(g) < 90 and \
-                    (code >= 4 or place(code, t).earth_distance < place(0, t).earth_distance):
-                lo, hi, flo = t, t + STEP, f
-                while hi - lo > 1 / 86400.0:
-                    mid = 0.5 * (lo + hi)
-                    if (from_sun(code, mid) < 0) == (flo < 0):
-                        lo = mid
-                    else:
-                        hi = mid
-                when = 0.5 * (lo + hi)
-                rate = 60 * abs(from_sun(code, when + 1 / 24.0) - from_sun(code, when - 1 / 24.0)) / 2
-                out.append((when, 1, code, 0, tolerance(rate)))
-            t, f = t + STEP, g
-    return out
+    return [(when, 1, code, 0, tolerance(rate)) for when, code, rate in sun_alignments(a, b)]
 
 
 def phases(a, b):
