@@ -437,8 +437,8 @@ bool SaveUserFiles() {
     }
     folderMoveSaid = true;
   }
-  SayLockFilesLost();
   const std::string failed = WriteUserFiles();
+  SayLockFilesLost();
   SaySavedBesideChanged();
   return SayWhetherSaved(failed);
 }
@@ -454,16 +454,27 @@ std::string WriteUserFiles() {
 }
 
 // A lock file removed or replaced under the run: another copy may have
-// taken the folder or a place meanwhile. Said once, before the save.
+// taken the folder or a place meanwhile. Said once, after the save, with
+// what the save did: it replaced a file in one step with a check of what
+// it replaced, or (a file system that cannot exchange two files) after a
+// look, which a save made just between the two does not survive.
 void SayLockFilesLost() {
+  const std::vector<std::string> afterLook = plat::TakeReplacedAfterLook();
   if (lockFilesLostSaid || !startOptions.lockFilesLost) return;
   const std::vector<std::string> lost = startOptions.lockFilesLost();
   if (lost.empty()) return;
   lockFilesLostSaid = true;
-  std::string text1;
+  std::string text1, looked;
   for (const std::string& l : lost) text1 += (text1.empty() ? "" : "; ") + l;
-  SayFileProblem(text1 + " while the program ran;",
-                 "another copy may have saved there meanwhile, and what it saved is not written over.");
+  for (const std::string& f : afterLook) looked += (looked.empty() ? "" : ", ") + f;
+  if (looked.empty())
+    SayFileProblem(text1 + " while the program ran;",
+                   "another copy may have saved there meanwhile, and what it saved is not written over.");
+  else
+    SayFileProblem(text1 + " while the program ran;",
+                   "another copy may have saved there meanwhile. " + looked +
+                       " was replaced after a look, on a file system that cannot exchange two files in one step: a "
+                       "save another copy made between the two, if any, was written over.");
 }
 
 // Files another changed since this run read or wrote them: theirs stays,

@@ -137,28 +137,29 @@ using DamagedListQuestion =
 // with damaged entries is loaded only when ask says so (otherwise Refused,
 // the list as it was).
 ListLoad ReadListFile(const char* name, std::vector<ListNote>& notes, bool& dropped,
-                      DamagedListQuestion ask = nullptr) {
+                      DamagedListQuestion ask = nullptr, plat::FileContent* read = nullptr) {
   dropped = false;
   const std::string path = ListPath(name);
+  // Read whole from one descriptor: what is parsed is what a save later
+  // compares with, handed out as read.
+  plat::FileContent scratchContent;
+  plat::FileContent& content = read ? *read : scratchContent;
+  content = plat::ReadRegularFile(path);
   // A missing file is no list; anything else that cannot be read (a folder
   // or a named pipe in its place) is a damaged one.
-  plat::ReadFailure failure;
-  std::string reason;
-  std::FILE* f = plat::OpenFileForReading(path, &failure, &reason);
-  if (!f && failure == plat::ReadFailure::Missing) return ListLoad::Missing;
-  if (!f) {
-    const std::string why = failure == plat::ReadFailure::NotAFile  ? std::string("it is no regular file")
-                            : failure == plat::ReadFailure::Refused ? reason
-                                                                    : std::string(std::strerror(errno));
+  if (content.failure == plat::ReadFailure::Missing) return ListLoad::Missing;
+  if (content.failure != plat::ReadFailure::None) {
+    const std::string why = content.failure == plat::ReadFailure::NotAFile ? std::string("it is no regular file")
+                                                                            : content.reason;
     notes.push_back({"Can't read header.", path + ": " + why});
     return ListLoad::Damaged;
   }
-  struct stat st {};
-  const uint64_t size = ::fstat(fileno(f), &st) == 0 ? uint64_t(st.st_size) : 0;
+  const std::string& bytes = content.data;
+  const uint64_t size = bytes.size();
   uint8_t header[kListHeaderBytes];
-  const size_t got = std::fread(header, 1, sizeof header, f);
+  const size_t got = std::min(bytes.size(), sizeof header);
+  std::memcpy(header, bytes.data(), got);
   auto damaged = [&](const char* text1, const std::string& why) {
-    std::fclose(f);
     notes.push_back({text1, path + ": " + why});
     return ListLoad::Damaged;
   };
@@ -179,9 +180,7 @@ ListLoad ReadListFile(const char* name, std::vector<ListNote>& notes, bool& drop
   }
   const int32_t n = std::min(stored, capacity);
   std::vector<SelectionEntry> scratch(static_cast<size_t>(n));
-  const size_t read = std::fread(scratch.data(), sizeof(SelectionEntry), scratch.size(), f);
-  if (read != scratch.size()) return damaged("Can't read data.", std::string("cannot read: ") + std::strerror(errno));
-  std::fclose(f);
+  if (n > 0) std::memcpy(scratch.data(), bytes.data() + kListHeaderBytes, scratch.size() * sizeof(SelectionEntry));
   for (SelectionEntry& e : scratch) e.bytes[kEntryNameBytes - 1] = 0;
   std::vector<int32_t> damagedEntries;
   for (size_t i = 0; i < scratch.size(); ++i)
@@ -318,20 +317,23 @@ void LoadKeptList() {
     keptListRead = true;
     return;
   }
-  // What the exit may replace: the list as read here (or set aside below).
-  struct NoteRead {
-    ~NoteRead() { plat::NoteVersionRead(ListPath(kLastListFile)); }
-  } noteRead;
   std::vector<ListNote> notes;
   bool dropped = false;
-  const ListLoad result = ReadListFile(kLastListFile, notes, dropped);
+  plat::FileContent read;
+  const ListLoad result = ReadListFile(kLastListFile, notes, dropped, nullptr, &read);
   keptListRead = true;
+  // What the exit may replace: the list as read here (or set aside below).
+  // What is no file that can be read (a pipe in its place) is no version.
+  const std::string path = ListPath(kLastListFile);
+  if (read.failure == plat::ReadFailure::None) plat::NoteVersionRead(path, std::move(read.data));
+  else if (read.failure == plat::ReadFailure::Missing) plat::NoteVersionRead(path, std::nullopt);
+  else plat::ForgetVersionRead(path);
   // Whatever the reader could not use stays as it was, beside the list the
   // exit writes. A pipe or a folder in its place is left alone.
-  const std::string path = ListPath(kLastListFile);
   if ((result == ListLoad::Damaged || dropped) && plat::FileExists(path)) {
     std::string aside, why;
     if (plat::MoveAside(path, &aside, &why)) {
+      plat::NoteVersionRead(path, std::nullopt);
       notes.back().text2 += "\nThe file as it was is kept as " + aside + ".";
     } else {
       keptListStays = true;
@@ -358,14 +360,8 @@ bool WriteUserList(const char* name, std::string* error) {
   if (SelectionList.entryCount <= 0 && !linked) {
     // An emptied list stays empty in the next run: the kept list goes,
     // unless another copy saved one there since.
-    if (!kept || !plat::FileExists(keptPath) || !plat::HoldsOwnVersion(keptPath)) return true;
-    std::string why;
-    if (plat::DeleteFile(keptPath, &why)) {
-      plat::NoteOwnChange(keptPath);
-      return true;
-    }
-    if (error) *error = keptPath + ": cannot delete: " + why;
-    return false;
+    if (!kept || !plat::FileExists(keptPath)) return true;
+    return plat::DeleteOwnVersion(keptPath, error);
   }
   // The file is named in UTF-8, for the user's other programs; the header
   // keeps the narrow name.
@@ -417,7 +413,7 @@ int DeleteUserList(const char* fileName, int (*ask)(const char*, const char*)) {
   // A link to a list goes itself; what it points to is left alone. Gone by
   // this run's hand, tonight's list is no other's change.
   if (plat::DeleteFile(path)) {
-    plat::NoteOwnChange(path);
+    plat::NoteOwnDeletion(path);
     return 1;
   }
   const std::filesystem::path list(path);

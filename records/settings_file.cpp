@@ -261,22 +261,26 @@ std::string SettingsFilePath() { return inUserFolder ? plat::UserFolderPath() + 
 
 SettingsLoad LoadPreferences(std::string* message) {
   if (settingsPath.empty()) return SettingsLoad::Missing;
-  // What the exit may replace: the file as read here (or set aside below).
-  struct NoteRead {
-    ~NoteRead() { plat::NoteVersionRead(SettingsFilePath()); }
-  } noteRead;
   SettingsPortPaths = {};
   // A newer format may be longer; anything beyond this is no settings file.
   const plat::FileContent content = plat::ReadRegularFile(settingsPath, 1u << 20);
-  if (content.failure == plat::ReadFailure::Missing) return SettingsLoad::Missing;
+  // What the exit may replace: the bytes parsed here (or no file: none
+  // there, or set aside below). A file kept as it is is never saved over.
+  if (content.failure == plat::ReadFailure::Missing) {
+    plat::NoteVersionRead(SettingsFilePath(), std::nullopt);
+    return SettingsLoad::Missing;
+  }
+  plat::ForgetVersionRead(SettingsFilePath());
   std::string reason = content.reason;
   if (content.failure == plat::ReadFailure::None) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(content.data.data());
     switch (CheckSettings(bytes, content.data.size(), &reason)) {
       case SettingsImage::Good:
         DecodeSettings(bytes, content.data.size(), Preferences, ObserverSite, &SettingsPortPaths);
+        plat::NoteVersionRead(SettingsFilePath(), content.data);
         return SettingsLoad::Loaded;
       case SettingsImage::Newer:
+        plat::NoteVersionRead(SettingsFilePath(), content.data);
         keepFile = true;
         if (message)
           *message = "The settings file " + settingsPath + " was written by a newer version of the program (" +
@@ -310,6 +314,7 @@ SettingsLoad LoadPreferences(std::string* message) {
                  "). It is left as it is; this run starts with start values and does not save them.";
     return SettingsLoad::Kept;
   }
+  plat::NoteVersionRead(SettingsFilePath(), std::nullopt);
   if (message)
     *message = "The settings file " + settingsPath + " cannot be used (" + reason + "). It was moved aside as " +
                aside + "; the program starts with start values.";

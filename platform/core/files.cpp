@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/fsuid.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -399,12 +401,15 @@ bool CreateFolder(const std::string& path, unsigned mode) {
 
 namespace {
 
-std::string BesideName(const std::string& path, long k);
+std::string BesideName(const std::string& path, std::string_view tail = {});
+// How many names beside a file one save tries: the first, then unique ones.
+constexpr int kBesideTries = 8;
 
 // The longest name a save of the file name gives in its folder: the
-// temporary of its save beside another copy's ("NAME.session2.EXT").
+// temporary of its save beside another copy's (".NAME.session.EXT.orvinelle-
+// XXXXXX", longer than the name it takes, "NAME.session-XXXXXX.EXT").
 size_t LongestSaveName(const std::string& name) {
-  return TemporaryPrefix(BesideName(name, 2)).size() + kRandomTail;
+  return std::max(TemporaryPrefix(BesideName(name)).size() + kRandomTail, BesideName(name, "XXXXXX").size());
 }
 
 // A new file in folder with a byte written and synced, then removed: what a
@@ -735,17 +740,28 @@ mode_t NewFileMode(unsigned mode) {
 
 // Run as root in another user's folder, root's files there would lock the
 // user out of their next run.
-FileLook LookOfFile(const std::string& path, const std::string& dir, unsigned mode) {
+namespace {
+
+// The look of a file in dir replacing old, or a new one without.
+FileLook LookReplacing(const struct stat* old, const std::string& dir, unsigned mode) {
   FileLook look;
-  struct stat old {}, folder {};
-  const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  look.perms = replacing ? old.st_mode & 0777 : NewFileMode(mode);
-  if (replacing) look.gid = old.st_gid;
+  struct stat folder {};
+  const bool replacing = old != nullptr;
+  look.perms = replacing ? old->st_mode & 0777 : NewFileMode(mode);
+  if (replacing) look.gid = old->st_gid;
   if (::geteuid() == 0 && ::stat(dir.c_str(), &folder) == 0 && folder.st_uid != 0) {
     look.uid = folder.st_uid;
-    if (!replacing || old.st_uid != folder.st_uid) look.gid = folder.st_gid;
+    if (!replacing || old->st_uid != folder.st_uid) look.gid = folder.st_gid;
   }
   return look;
+}
+
+}  // namespace
+
+FileLook LookOfFile(const std::string& path, const std::string& dir, unsigned mode) {
+  struct stat old {};
+  const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  return LookReplacing(replacing ? &old : nullptr, dir, mode);
 }
 
 TemporaryWrite WriteThroughTemporary(const std::string& dir, const std::string& name, std::string_view data,
@@ -790,7 +806,90 @@ std::map<std::string, size_t>& LastWrites() {
 
 }  // namespace
 
-bool WriteWholeFile(const std::string& path, std::string_view data, std::string* error, unsigned mode) {
+namespace {
+
+std::function<void(const std::string&)>& SaveStepHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
+void SaveStep(const char* step) {
+  if (SaveStepHook()) SaveStepHook()(step);
+}
+
+// Six letters or digits from the kernel's random source, as mkostemp's.
+std::string RandomTail() {
+  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::array<unsigned char, kRandomTail> raw{};
+  if (::getrandom(raw.data(), raw.size(), 0) != static_cast<ssize_t>(raw.size())) {
+    // Never short for six bytes; the clock keeps the names apart if it were.
+    const auto now = static_cast<size_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<unsigned char>(now >> (8 * i));
+  }
+  std::string tail;
+  for (unsigned char c : raw) tail += kLetters[c % kLetters.size()];
+  return tail;
+}
+
+// A version a save looks at, open and locked while it is held: a version
+// moved to a temporary's name is never taken for a killed save's temporary
+// (see RemoveStaleFiles).
+class LookedVersion {
+ public:
+  // What is at name in dir (not followed), read up to one byte past limit.
+  LookedVersion(int dir, const std::string& name, size_t limit) {
+    fd_ = ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) {
+      known_ = errno == ENOENT;
+      return;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    ::flock(fd_, LOCK_SH | LOCK_NB);
+    std::string bytes;
+    std::array<char, 65536> buf;
+    for (;;) {
+      const ssize_t n = ::read(fd_, buf.data(), std::min(buf.size(), limit + 1 - bytes.size()));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return;
+      bytes.append(buf.data(), static_cast<size_t>(n));
+      if (n == 0 || bytes.size() > limit) break;
+    }
+    known_ = true;
+    bytes_ = std::move(bytes);
+  }
+  LookedVersion(const LookedVersion&) = delete;
+  LookedVersion& operator=(const LookedVersion&) = delete;
+  ~LookedVersion() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // The version held there: its bytes, or no file (nullopt).
+  bool Is(const std::optional<std::string>& held) const { return known_ && bytes_ == held; }
+
+ private:
+  int fd_ = -1;
+  bool known_ = false;  // a regular file read, or nothing there
+  std::optional<std::string> bytes_;
+};
+
+// Whether what is at name in dir is the version held (no file where none).
+bool HoldsVersionAt(int dir, const std::string& name, const std::optional<std::string>& held) {
+  return LookedVersion(dir, name, held ? held->size() : 0).Is(held);
+}
+
+bool SameFile(int dir, const std::string& name, int fd) {
+  struct stat at {}, mine {};
+  return ::fstatat(dir, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &mine) == 0 &&
+         at.st_dev == mine.st_dev && at.st_ino == mine.st_ino;
+}
+
+// A save's written temporary (open as fd, locked) put at name in dir, both
+// named in the folder the descriptor holds: 0 or an errno value.
+using PlaceAt = std::function<int(int dir, const std::string& temp, const std::string& name, int fd)>;
+
+// What WriteWholeFile does, the temporary put at the name by place.
+bool WriteWhole(const std::string& path, std::string_view data, std::string* error, unsigned mode,
+                const PlaceAt& place) {
   if (std::string link = ForeignLinkOn(path); !link.empty()) {
     if (error) *error = path + ": " + link;
     return false;
@@ -841,22 +940,152 @@ bool WriteWholeFile(const std::string& path, std::string_view data, std::string*
     if (const FileContent now = ReadRegularFile(replaced, data.size());
         now.failure == ReadFailure::None && now.data == data)
       return true;
-  const TemporaryWrite w = WriteThroughTemporary(dir, name, data, LookOfFile(replaced, dir, mode),
-                                                 [&](const std::string& temp, int) {
-                                                   return ::rename(temp.c_str(), replaced.c_str()) == 0 ? 0 : errno;
-                                                 });
+  const TemporaryWrite w =
+      WriteThroughTemporary(dir, name, data, LookOfFile(replaced, dir, mode), [&](const std::string& temp, int fd) {
+        // The folder the temporary was made in, held while it is placed.
+        const int folder = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0) return errno;
+        const std::string tempName = fs::path(temp).filename().string();
+        const int err = SameFile(folder, tempName, fd) ? place(folder, tempName, name, fd) : EAGAIN;
+        ::close(folder);
+        return err;
+      });
   if (!w.created) return fail(Why("cannot create a temporary file", w.err));
   if (w.err) return fail(Why("cannot write", w.err));
   written[key] = digest;
   return true;
 }
 
+}  // namespace
+
+void SetSaveStepHook(std::function<void(const std::string& step)> hook) { SaveStepHook() = std::move(hook); }
+
+bool WriteWholeFile(const std::string& path, std::string_view data, std::string* error, unsigned mode) {
+  return WriteWhole(path, data, error, mode, [](int dir, const std::string& temp, const std::string& name, int) {
+    return ::renameat(dir, temp.c_str(), dir, name.c_str()) == 0 ? 0 : errno;
+  });
+}
+
+namespace {
+
+// Another's version at temp in dir, which must not take name from the one
+// there now, kept at a unique name beside it.
+void KeepBeside(int dir, const std::string& temp, const std::string& name) {
+  if (RenameNoReplaceAt(dir, temp, dir, name) != EEXIST) return;
+  for (int k = 0; k < kBesideTries; ++k)
+    if (RenameNoReplaceAt(dir, temp, dir, BesideName(name, RandomTail())) != EEXIST) return;
+}
+
+}  // namespace
+
+HeldSave ReplaceHeldVersion(const std::string& path, std::string_view data, const std::optional<std::string>& held,
+                            std::string* error, unsigned mode) {
+  HeldSave out = HeldSave::Replaced;
+  // Returns 0 also where the temporary went (another's version is at the
+  // name): what is at its name then may be another's, never to be removed.
+  const PlaceAt place = [&](int dir, const std::string& temp, const std::string& name, int fd) -> int {
+    SaveStep("written");
+    if (!held) {
+      // No file was there: one that is there now is another's.
+      const int err = RenameNoReplaceAt(dir, temp, dir, name);
+      if (err != EEXIST) return err;
+      out = HeldSave::Changed;
+      return ::unlinkat(dir, temp.c_str(), 0) == 0 ? 0 : errno;
+    }
+    if (::renameat2(dir, temp.c_str(), dir, name.c_str(), RENAME_EXCHANGE) != 0) {
+      const int err = errno;
+      if (err == ENOENT) {  // removed since it was read: another's change
+        out = HeldSave::Changed;
+        return ::unlinkat(dir, temp.c_str(), 0) == 0 ? 0 : errno;
+      }
+      if (err != EINVAL && err != ENOSYS) return err;
+      // A file system that cannot exchange two files: a look, then the rename.
+      if (!HoldsVersionAt(dir, name, held)) {
+        out = HeldSave::Changed;
+        return ::unlinkat(dir, temp.c_str(), 0) == 0 ? 0 : errno;
+      }
+      SaveStep("looked");
+      out = HeldSave::ReplacedAfterLook;
+      return ::renameat(dir, temp.c_str(), dir, name.c_str()) == 0 ? 0 : errno;
+    }
+    // This save is at the name; what was there came back at temp.
+    SaveStep("exchanged");
+    const LookedVersion came(dir, temp, held->size());
+    const bool own = came.Is(held);
+    SaveStep("compared");
+    if (own) {
+      // The version held went; a save landed on this one since stays.
+      ::unlinkat(dir, temp.c_str(), 0);
+      if (!SameFile(dir, name, fd)) out = HeldSave::Changed;
+      return 0;
+    }
+    // Another's: put back at the name, this save back at temp.
+    out = HeldSave::Changed;
+    if (::renameat2(dir, temp.c_str(), dir, name.c_str(), RENAME_EXCHANGE) == 0 && SameFile(dir, temp, fd))
+      return ::unlinkat(dir, temp.c_str(), 0) == 0 ? 0 : errno;
+    // A third save landed on this one at the name meanwhile (or removed
+    // it): both others' saves stay, the one at temp beside the name.
+    KeepBeside(dir, temp, name);
+    return 0;
+  };
+  if (!WriteWhole(path, data, error, mode, place)) return HeldSave::Failed;
+  return out;
+}
+
+HeldSave DeleteHeldVersion(const std::string& path, const std::string& held, std::string* error) {
+  auto fail = [&](int err) {
+    if (error) *error = path + ": cannot delete: " + std::strerror(err);
+    return HeldSave::Failed;
+  };
+  const AtEntry as(path);
+  if (!as) return fail(errno);
+  const fs::path at(as.path());
+  const std::string name = at.filename().string();
+  if (name.empty()) return fail(EISDIR);
+  // An ordinary user's run acts from the folder it walked to (see WriteWhole).
+  OpenedFolder opened;
+  if (::geteuid() != 0) {
+    opened = OpenFolderWay(at.has_parent_path() ? at.parent_path().string() : ".", false);
+    if (!opened.refused.empty()) {
+      if (opened.fd >= 0) ::close(opened.fd);
+      if (error) *error = path + ": " + opened.refused;
+      return HeldSave::Failed;
+    }
+  } else {
+    opened.fd = ::open(at.has_parent_path() ? at.parent_path().c_str() : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    opened.err = errno;
+  }
+  if (opened.fd < 0) return fail(opened.err);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{opened.fd};
+  const int dir = opened.fd;
+  // Moved to a name of this run's first, looked at there, and removed only
+  // when it is the version held: a save that lands meanwhile takes the
+  // free name and stays.
+  const std::string temp = TemporaryPrefix(name) + RandomTail();
+  const int moved = RenameNoReplaceAt(dir, name, dir, temp);
+  if (moved == ENOENT) return HeldSave::Changed;  // removed by another since
+  if (moved) return fail(moved);
+  SaveStep("moved");
+  const LookedVersion looked(dir, temp, held.size());
+  SaveStep("compared");
+  if (looked.Is(held)) return ::unlinkat(dir, temp.c_str(), 0) == 0 ? HeldSave::Replaced : fail(errno);
+  KeepBeside(dir, temp, name);
+  return HeldSave::Changed;
+}
+
 namespace {
 
 struct Beside {
   bool on = false;
-  // The file each path was saved beside as, in the order of the saves.
-  std::vector<std::pair<std::string, std::string>> written;
+  // The file each path was saved beside as, and what was last written
+  // there, in the order of the first saves.
+  struct Written {
+    std::string path, as, bytes;
+  };
+  std::vector<Written> written;
 };
 
 Beside& BesideState() {
@@ -864,13 +1093,52 @@ Beside& BesideState() {
   return state;
 }
 
-// "NAME.session.EXT", then ".session2" ... before the extension; a name
-// without one ends in ".session".
-std::string BesideName(const std::string& path, long k) {
+// "NAME.session.EXT", or "NAME.session-TAIL.EXT" with a tail; a name
+// without an extension ends in ".session".
+std::string BesideName(const std::string& path, std::string_view tail) {
   const fs::path p(path);
   const std::string ext = p.extension().string();
   const std::string stem = p.filename().string().substr(0, p.filename().string().size() - ext.size());
-  return (p.parent_path() / (stem + ".session" + (k > 1 ? std::to_string(k) : std::string()) + ext)).string();
+  const std::string name = stem + ".session" + (tail.empty() ? std::string() : "-" + std::string(tail)) + ext;
+  return p.has_parent_path() ? (p.parent_path() / name).string() : name;
+}
+
+// WriteNewFile's steps, the written temporary put in path's folder (a
+// descriptor on it) by place: 0, or the errno value of the step that failed
+// (place's own too) with error saying why.
+int WriteNewFileAt(const std::string& path, std::string_view data, std::string* error, unsigned mode,
+                   const PlaceAt& place) {
+  auto fail = [&](int err, std::string why) {
+    if (error) *error = path + ": " + why;
+    return err;
+  };
+  const std::string name = fs::path(path).filename().string();
+  if (name.empty()) return fail(EINVAL, "no file name");
+  if (std::string link = ForeignLinkOn(fs::path(path).has_parent_path() ? fs::path(path).parent_path().string() : ".");
+      !link.empty())
+    return fail(EPERM, link);
+  const AtEntry as(path);
+  if (!as) {
+    const int err = errno;
+    return fail(err, Why("cannot act as its owner", err));
+  }
+  const fs::path target(as.path());
+  const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+  RemoveStaleFiles(dir, TemporaryPrefix(name));
+  // A new file's look: never that of a file another put at the name.
+  const TemporaryWrite w =
+      WriteThroughTemporary(dir, name, data, LookReplacing(nullptr, dir, mode), [&](const std::string& temp, int fd) {
+        const int folder = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0) return errno;
+        const std::string tempName = fs::path(temp).filename().string();
+        const int err = SameFile(folder, tempName, fd) ? place(folder, tempName, name, fd) : EAGAIN;
+        ::close(folder);
+        return err;
+      });
+  if (!w.created) return fail(w.err ? w.err : EIO, Why("cannot create a temporary file", w.err));
+  if (w.err == EEXIST) return fail(EEXIST, "the name is taken");
+  if (w.err) return fail(w.err, Why("cannot write", w.err));
+  return 0;
 }
 
 }  // namespace
@@ -882,65 +1150,83 @@ void SetSavesBeside(bool beside) {
 
 bool SavesBeside() { return BesideState().on; }
 
+namespace {
+
+// Writes data once as a new file beside path: "NAME.session.EXT" when free,
+// else a unique name taken without replacing anything, a few tries: what
+// others put in the folder costs no more writes nor tries.
+bool WriteNewBeside(const std::string& path, std::string_view data, std::string* written, std::string* error,
+                    unsigned mode) {
+  const std::string first = BesideName(path);
+  std::string taken;
+  const int err = WriteNewFileAt(first, data, error, mode, [&](int dir, const std::string& temp, const std::string&, int) {
+    for (int k = 0; k < kBesideTries; ++k) {
+      const std::string name = fs::path(k == 0 ? first : BesideName(path, RandomTail())).filename().string();
+      SaveStep("beside");
+      const int placed = RenameNoReplaceAt(dir, temp, dir, name);
+      if (placed != EEXIST) {
+        if (placed == 0) taken = (fs::path(first).parent_path() / name).string();
+        return placed;
+      }
+    }
+    return EEXIST;
+  });
+  if (err == EEXIST && error)
+    *error = first + ": it and " + std::to_string(kBesideTries - 1) + " unique names beside it are taken";
+  if (err) return false;
+  if (written) *written = taken;
+  return true;
+}
+
+}  // namespace
+
 bool WriteBeside(const std::string& path, std::string_view data, std::string* written, std::string* error,
                  unsigned mode) {
   auto& done = BesideState().written;
-  const auto mine = std::find_if(done.begin(), done.end(), [&](const auto& w) { return w.first == path; });
+  auto mine = std::find_if(done.begin(), done.end(), [&](const auto& w) { return w.path == path; });
   if (mine != done.end()) {
-    if (written) *written = mine->second;
-    return WriteWholeFile(mine->second, data, error, mode);
-  }
-  for (long k = 1;; ++k) {
-    const std::string to = BesideName(path, k);
-    bool taken = false;
-    if (WriteNewFile(to, data, &taken, error, mode)) {
-      LastWrites()[to] = std::hash<std::string_view>{}(data);
-      done.emplace_back(path, to);
-      if (written) *written = to;
+    // The file this run made is replaced while it holds what this run
+    // wrote; where another has changed it, it stays too.
+    const HeldSave saved = ReplaceHeldVersion(mine->as, data, mine->bytes, error, mode);
+    if (saved == HeldSave::Failed) return false;
+    if (saved != HeldSave::Changed) {
+      mine->bytes = std::string(data);
+      if (written) *written = mine->as;
       return true;
     }
-    if (!taken) return false;
   }
+  std::string to;
+  if (!WriteNewBeside(path, data, &to, error, mode)) return false;
+  LastWrites()[to] = std::hash<std::string_view>{}(data);
+  mine = std::find_if(done.begin(), done.end(), [&](const auto& w) { return w.path == path; });
+  if (mine != done.end()) {
+    mine->as = to;
+    mine->bytes = std::string(data);
+  } else {
+    done.push_back({path, to, std::string(data)});
+  }
+  if (written) *written = to;
+  return true;
 }
 
 std::vector<std::string> FilesWrittenBeside() {
   std::vector<std::string> out;
-  for (const auto& w : BesideState().written) out.push_back(w.second);
+  for (const auto& w : BesideState().written) out.push_back(w.as);
   return out;
 }
 
 std::string SavedAs(const std::string& path) {
   for (const auto& w : BesideState().written)
-    if (w.first == path) return w.second;
+    if (w.path == path) return w.as;
   return path;
 }
 
 bool WriteNewFile(const std::string& path, std::string_view data, bool* taken, std::string* error, unsigned mode) {
-  if (taken) *taken = false;
-  auto fail = [&](std::string why) {
-    if (error) *error = path + ": " + why;
-    return false;
-  };
-  const std::string name = fs::path(path).filename().string();
-  if (name.empty()) return fail("no file name");
-  if (std::string link = ForeignLinkOn(fs::path(path).has_parent_path() ? fs::path(path).parent_path().string() : ".");
-      !link.empty())
-    return fail(link);
-  const AtEntry as(path);
-  if (!as) return fail(Why("cannot act as its owner", errno));
-  const fs::path target(as.path());
-  const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-  RemoveStaleFiles(dir, TemporaryPrefix(name));
-  const TemporaryWrite w =
-      WriteThroughTemporary(dir, name, data, LookOfFile(as.path(), dir, mode),
-                            [&](const std::string& temp, int) { return RenameNoReplace(temp, as.path()); });
-  if (!w.created) return fail(Why("cannot create a temporary file", w.err));
-  if (w.err == EEXIST) {
-    if (taken) *taken = true;
-    return fail("the name is taken");
-  }
-  if (w.err) return fail(Why("cannot write", w.err));
-  return true;
+  const int err = WriteNewFileAt(path, data, error, mode, [](int dir, const std::string& temp, const std::string& name, int) {
+    return RenameNoReplaceAt(dir, temp, dir, name);
+  });
+  if (taken) *taken = err == EEXIST;
+  return err == 0;
 }
 
 }  // namespace plat

@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,7 +78,7 @@ inline constexpr size_t kUserPlaces = 5;
 // can be read (an ordinary user's run reads nothing behind another user's
 // link either; root's reads as that user). A place that is missing is made when first used.
 // The trial files' names are as long as the longest the exit's saves give
-// there (".last_list.session2.lst.orvinelle-XXXXXX" in userlists, the same
+// there (".last_list.session.lst.orvinelle-XXXXXX" in userlists, the same
 // for folderFile, the file the exit writes in the folder itself): a folder
 // whose path leaves them no room fails. A folder at the name of tonight's
 // list (userlists/last_list.lst), which the exit replaces, fails the lists'
@@ -181,9 +182,13 @@ bool WriteNewFile(const std::string& path, std::string_view data, bool* taken, s
 // Where the run must not replace what is at its files' names (its folder
 // was deleted under it and the folder now at the path holds what another copy
 // saved), its saves go beside them as new files: "NAME.session.EXT"
-// ("userlists/last_list.session.lst", "orvinelle_settings.session.dat"), or
-// ".session2", ".session3" ... when the name is taken by anything. A later
-// save of the same file replaces the one this run made. Off again forgets them.
+// ("userlists/last_list.session.lst", "orvinelle_settings.session.dat"), or,
+// when that name is taken by anything, one made unique with six letters or
+// digits ("NAME.session-x7Kq2M.EXT"): one write and a few renames that
+// replace nothing, whatever else is in the folder. A later save of the same
+// file replaces the one this run made while it holds what this run wrote
+// there; where another has changed it, that stays too and the save takes a
+// new name. Off again forgets them.
 void SetSavesBeside(bool beside);
 bool SavesBeside();
 // Writes data so beside path: true with written set to the file's path; false
@@ -194,5 +199,11 @@ bool WriteBeside(const std::string& path, std::string_view data, std::string* wr
 std::vector<std::string> FilesWrittenBeside();
 // Where path's data was last saved: the file beside it when written so, else path.
 std::string SavedAs(const std::string& path);
+
+// For tests: called with each step's name ("written", "exchanged",
+// "compared", "looked", "beside", "moved") where a save of a file others may
+// save too has looked at the folder and is about to act on it (a test lands
+// another copy's save there); an empty one stops.
+void SetSaveStepHook(std::function<void(const std::string& step)> hook);
 
 }  // namespace plat

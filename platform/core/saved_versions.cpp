@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
 
 #include "platform/core/files.h"
+#include "platform/core/write_steps.h"
 
 namespace plat {
 
@@ -14,9 +14,10 @@ struct Versions {
   // The bytes read or last written at each path noted; nothing where no
   // file was.
   std::map<std::string, std::optional<std::string>> own;
-  // The paths whose saves go beside, in the order they went so, each said
-  // once.
-  std::vector<std::pair<std::string, bool>> beside;
+  // The paths whose saves go beside, in the order they went so, each with
+  // the file it was last said to be saved as.
+  std::vector<std::pair<std::string, std::string>> beside;
+  std::vector<std::string> afterLook;
   bool Beside(const std::string& path) const {
     return std::find_if(beside.begin(), beside.end(), [&](const auto& b) { return b.first == path; }) != beside.end();
   }
@@ -27,57 +28,50 @@ Versions& SavedVersions() {
   return v;
 }
 
-enum class AtName { Bytes, NoFile, Longer, Untold };
-
-// What is at path now: its bytes (up to limit), no file, one longer than
-// limit, or what cannot be told (no regular file, unreadable).
-AtName VersionNow(const std::string& path, size_t limit, std::string& bytes) {
-  FileContent now = ReadRegularFile(path, limit);
-  switch (now.failure) {
-    case ReadFailure::None: bytes = std::move(now.data); return AtName::Bytes;
-    case ReadFailure::Missing: return AtName::NoFile;
-    case ReadFailure::TooLong: return AtName::Longer;
-    default: return AtName::Untold;
-  }
-}
-
 }  // namespace
 
-void NoteVersionRead(const std::string& path) {
-  std::string bytes;
-  switch (VersionNow(path, 64u << 20, bytes)) {
-    case AtName::Bytes: SavedVersions().own[path] = std::move(bytes); break;
-    case AtName::NoFile: SavedVersions().own[path] = std::nullopt; break;
-    default: SavedVersions().own.erase(path); break;
-  }
+void NoteVersionRead(const std::string& path, std::optional<std::string> bytes) {
+  SavedVersions().own[path] = std::move(bytes);
 }
 
-void NoteOwnChange(const std::string& path) {
-  if (SavedVersions().own.contains(path)) NoteVersionRead(path);
+void ForgetVersionRead(const std::string& path) { SavedVersions().own.erase(path); }
+
+void NoteOwnDeletion(const std::string& path) {
+  if (const auto noted = SavedVersions().own.find(path); noted != SavedVersions().own.end()) noted->second.reset();
 }
 
-bool HoldsOwnVersion(const std::string& path) {
+bool DeleteOwnVersion(const std::string& path, std::string* error) {
   const auto noted = SavedVersions().own.find(path);
-  if (noted == SavedVersions().own.end()) return true;
-  const std::optional<std::string>& own = noted->second;
-  // One byte more than the version noted tells a longer file from it.
-  std::string bytes;
-  switch (VersionNow(path, (own ? own->size() : 0) + 1, bytes)) {
-    case AtName::Bytes: return own && bytes == *own;
-    case AtName::NoFile: return !own;
-    case AtName::Longer:
-    case AtName::Untold: break;  // another's file this user may not read, a folder, a pipe
+  if (noted == SavedVersions().own.end()) {
+    std::string why;
+    if (DeleteFile(path, &why)) return true;
+    if (error) *error = path + ": cannot delete: " + why;
+    return false;
   }
-  return false;
+  // No file was read there: one there now is another's.
+  if (!noted->second) return true;
+  switch (DeleteHeldVersion(path, *noted->second, error)) {
+    case HeldSave::Failed: return false;
+    case HeldSave::Changed: return true;
+    default: noted->second.reset(); return true;
+  }
 }
 
 bool SaveOverOwnVersion(const std::string& path, std::string_view data, std::string* error, unsigned mode) {
   Versions& v = SavedVersions();
-  if (!v.Beside(path) && !HoldsOwnVersion(path)) v.beside.emplace_back(path, false);
-  if (v.Beside(path)) return WriteBeside(path, data, nullptr, error, mode);
-  if (!WriteWholeFile(path, data, error, mode)) return false;
-  if (v.own.contains(path)) v.own[path] = std::string(data);
-  return true;
+  const auto noted = v.own.find(path);
+  if (!v.Beside(path)) {
+    if (noted == v.own.end()) return WriteWholeFile(path, data, error, mode);
+    switch (ReplaceHeldVersion(path, data, noted->second, error, mode)) {
+      case HeldSave::Failed: return false;
+      case HeldSave::Changed: v.beside.emplace_back(path, path); break;
+      case HeldSave::ReplacedAfterLook:
+        if (std::find(v.afterLook.begin(), v.afterLook.end(), path) == v.afterLook.end()) v.afterLook.push_back(path);
+        [[fallthrough]];
+      case HeldSave::Replaced: noted->second = std::string(data); return true;
+    }
+  }
+  return WriteBeside(path, data, nullptr, error, mode);
 }
 
 void ForgetVersionsRead() { SavedVersions() = {}; }
@@ -85,12 +79,16 @@ void ForgetVersionsRead() { SavedVersions() = {}; }
 std::vector<std::pair<std::string, std::string>> TakeSavedBesideChanged() {
   std::vector<std::pair<std::string, std::string>> out;
   for (auto& [path, said] : SavedVersions().beside) {
+    // Said again when a later save had to leave the file this run made
+    // beside (another changed that too).
     const std::string as = SavedAs(path);
-    if (said || as == path) continue;
-    said = true;
+    if (as == said) continue;
+    said = as;
     out.emplace_back(path, as);
   }
   return out;
 }
+
+std::vector<std::string> TakeReplacedAfterLook() { return std::exchange(SavedVersions().afterLook, {}); }
 
 }  // namespace plat

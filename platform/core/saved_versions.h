@@ -8,10 +8,13 @@
 // A version is the file's bytes, compared whole: two saves of the same bytes
 // lose nothing whichever stays, and no time stamp, inode or size (a rename
 // over the file, a copy restored with its old time) can pass another's
-// bytes for this run's. The look and the rename are two steps: a save made
-// between them by a copy that does not hold the lock is not seen.
+// bytes for this run's. The version read is the bytes the reader parsed,
+// handed over as it read them; the save compares in the same step as it
+// replaces (see ReplaceHeldVersion), so a save another makes at any moment
+// before stays.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,15 +22,21 @@
 
 namespace plat {
 
-// Notes what is at path now as the version this run read: its bytes, or
-// that no file is there. Only a file so noted is written by the look below.
-void NoteVersionRead(const std::string& path);
-// This run changed path itself (deleted it): what is there now is its own
-// version, where one was noted of path.
-void NoteOwnChange(const std::string& path);
-// True when nothing was noted of path or it still holds the version noted
-// (no file where none was).
-bool HoldsOwnVersion(const std::string& path);
+// Notes bytes, what a reader read at path and parsed (nullopt: no file was
+// there), as the version this run read. Only a file so noted is replaced
+// after the check below.
+void NoteVersionRead(const std::string& path, std::optional<std::string> bytes);
+// What is at path could not be read as a file (a pipe in its place): no
+// version of it is held, and a save writes over it as over any file.
+void ForgetVersionRead(const std::string& path);
+// This run deleted path itself: no file is its version now, where one was
+// noted of path.
+void NoteOwnDeletion(const std::string& path);
+// Deletes path (a regular file, not followed) while it holds the version
+// noted of path, as DeleteFile does where none was; another's version stays.
+// True when nothing failed (the file gone or another's kept); false with
+// error saying why.
+bool DeleteOwnVersion(const std::string& path, std::string* error = nullptr);
 // Writes data as path's content: over it (WriteWholeFile) while it holds the
 // version noted, else beside it (WriteBeside), as every later save of path
 // in this run. True when written; false with error saying why.
@@ -39,5 +48,9 @@ void ForgetVersionsRead();
 // The files saved beside another's version since the last call: the path
 // and the file written beside it.
 std::vector<std::pair<std::string, std::string>> TakeSavedBesideChanged();
+// The files replaced on a file system that cannot exchange two files, where
+// the save looked at the file and then renamed over it (a save another made
+// between the two is not kept), since the last call.
+std::vector<std::string> TakeReplacedAfterLook();
 
 }  // namespace plat

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -71,5 +73,25 @@ using PlaceTemporary = std::function<int(const std::string& temp, int fd)>;
 // file is in place.
 TemporaryWrite WriteThroughTemporary(const std::string& dir, const std::string& name, std::string_view data,
                                      const FileLook& look, const PlaceTemporary& place);
+
+// How a save of a file others may save too ended.
+enum class HeldSave : uint8_t {
+  Replaced,           // the file held the version given; it holds this save now
+  ReplacedAfterLook,  // so, on a file system that cannot exchange two files: looked at, then renamed over
+  Changed,            // another's version is there and stays; this save is not there
+  Failed,             // nothing changed; error says why
+};
+// Writes data as path's content (as WriteWholeFile does) only over the
+// version held there: its bytes, or no file (nullopt). The temporary,
+// written whole, is exchanged with the file in one step and what came back
+// compared with held; another's version is put back. Where no file was
+// held, the temporary takes the name only while it is free. A save that
+// lands on this one before it is done stays too (Changed).
+HeldSave ReplaceHeldVersion(const std::string& path, std::string_view data, const std::optional<std::string>& held,
+                            std::string* error, unsigned mode);
+// Deletes the file at path (not followed) only while it holds held: moved to
+// a name of this run's, compared there, and put back when it is another's.
+// Replaced when it went; Changed when another's version (or none) is there.
+HeldSave DeleteHeldVersion(const std::string& path, const std::string& held, std::string* error);
 
 }  // namespace plat

@@ -15,6 +15,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -323,9 +324,10 @@ TEST(Files, AWholeWriteOfTheBytesWrittenLastIsLeftOut) {
   }
 }
 
-// Saves beside another copy's files take the first free name of the series
-// before the extension, never replacing anything there, and a later save of
-// the same file replaces only the one this run made.
+// Saves beside another copy's files take "NAME.session.EXT" when it is free,
+// else one unique name ("NAME.session-XXXXXX.EXT"), never replacing anything
+// there; a later save of the same file replaces only the one this run made,
+// and only while it holds what this run wrote there.
 TEST(Files, SavesBesideTakeAFreeNameAndReplaceOnlyTheirOwn) {
   TempFolder t;
   t.Put("list.lst", "another copy's");
@@ -335,17 +337,30 @@ TEST(Files, SavesBesideTakeAFreeNameAndReplaceOnlyTheirOwn) {
   t.Put("settings", "another copy's");
   std::string written, error;
   ASSERT_TRUE(WriteBeside(t / "list.lst", "mine", &written, &error)) << error;
-  EXPECT_EQ(written, t / "list.session4.lst");
+  const std::string unique = written;
+  EXPECT_TRUE(std::regex_match(fs::path(unique).filename().string(), std::regex(R"(list\.session-[A-Za-z0-9]{6}\.lst)")))
+      << unique;
+  EXPECT_EQ(fs::path(unique).parent_path(), t.path);
   ASSERT_TRUE(WriteBeside(t / "settings", "mine", &written, &error)) << error;
   EXPECT_EQ(written, t / "settings.session");
   ASSERT_TRUE(WriteBeside(t / "list.lst", "mine, later", &written, &error)) << error;
-  EXPECT_EQ(written, t / "list.session4.lst");
-  EXPECT_EQ(FilesWrittenBeside(), (std::vector<std::string>{t / "list.session4.lst", t / "settings.session"}));
-  EXPECT_EQ(ReadWholeFile(t / "list.session4.lst"), "mine, later");
+  EXPECT_EQ(written, unique);
+  EXPECT_EQ(FilesWrittenBeside(), (std::vector<std::string>{unique, t / "settings.session"}));
+  EXPECT_EQ(ReadWholeFile(unique), "mine, later");
   EXPECT_EQ(ReadWholeFile(t / "list.lst"), "another copy's");
   EXPECT_EQ(ReadWholeFile(t / "list.session.lst"), "older");
   EXPECT_EQ(ReadWholeFile(t / "settings"), "another copy's");
   EXPECT_FALSE(fs::exists(t / "nowhere"));
+  EXPECT_TRUE(fs::is_directory(t / "list.session2.lst"));
+  // Another changes the file this run made: it stays, and the next save
+  // takes a name of its own again.
+  t.Put("settings.session", "another copy's, beside");
+  ASSERT_TRUE(WriteBeside(t / "settings", "mine, last", &written, &error)) << error;
+  EXPECT_TRUE(std::regex_match(fs::path(written).filename().string(), std::regex(R"(settings\.session-[A-Za-z0-9]{6})")))
+      << written;
+  EXPECT_EQ(ReadWholeFile(written), "mine, last");
+  EXPECT_EQ(ReadWholeFile(t / "settings.session"), "another copy's, beside");
+  EXPECT_EQ(SavedAs(t / "settings"), written);
   SetSavesBeside(false);
   EXPECT_TRUE(FilesWrittenBeside().empty());
 }
@@ -668,15 +683,15 @@ TEST(Files, AFailedWriteKeepsTheOldFile) {
 
 // The names a save makes are longer than the trial's own: a folder whose
 // path leaves room for the trial but not for the exit's temporaries
-// (".orvinelle_settings.session2.dat.orvinelle-XXXXXX" in it,
-// "userlists/.last_list.session2.lst.orvinelle-XXXXXX" below it) fails at
+// (".orvinelle_settings.session.dat.orvinelle-XXXXXX" in it,
+// "userlists/.last_list.session.lst.orvinelle-XXXXXX" below it) fails at
 // the start, saying why; one a byte shorter keeps every save of the exit.
 TEST(Files, AFolderWhosePathLeavesNoRoomForTheExitsNamesFailsItsTrial) {
   TempFolder t;
   constexpr size_t kLongest = 4095;  // PATH_MAX less its end
   const std::string settings = "orvinelle_settings.dat";
   // The folder, then userlists, with the exit's names in them.
-  const size_t fits = kLongest - (1 + std::string("userlists/.last_list.session2.lst.orvinelle-XXXXXX").size());
+  const size_t fits = kLongest - (1 + std::string("userlists/.last_list.session.lst.orvinelle-XXXXXX").size());
   auto folderOf = [&](size_t size) {
     std::string path = t.path.string();
     for (size_t left = size - path.size(); left > 0; left = size - path.size()) {
@@ -706,9 +721,11 @@ TEST(Files, AFolderWhosePathLeavesNoRoomForTheExitsNamesFailsItsTrial) {
       ASSERT_TRUE(CreateFolder(fs::path(path).parent_path().string()));
       EXPECT_TRUE(WriteWholeFile(path, "kept", &error)) << error;
       EXPECT_TRUE(WriteBeside(path, "mine", nullptr, &error)) << error;
-      EXPECT_TRUE(WriteNewFile(fs::path(path).replace_extension(".session2" + fs::path(path).extension().string()),
-                               "mine", nullptr, &error))
-          << error;
+      // Its name beside taken, a save takes a unique one.
+      SetSavesBeside(false);
+      std::string unique;
+      EXPECT_TRUE(WriteBeside(path, "mine", &unique, &error)) << error;
+      EXPECT_NE(unique.find(".session-"), std::string::npos) << unique;
     }
     SetSavesBeside(false);
   }
