@@ -21,6 +21,7 @@
 #include "compute/calendar.h"
 #include "platform/core/files.h"
 #include "platform/core/options.h"
+#include "platform/core/saved_versions.h"
 #include "records/preferences.h"
 #include "records/selection_criteria.h"
 #include "tests/catalog/star_fixture.h"
@@ -286,6 +287,65 @@ TEST_F(ListFiles, DamagedKeptListIsPutAside) {
   EXPECT_FALSE(fs::exists(Lists() / "last_list.lst"));
   EXPECT_EQ(ReadAll(Lists() / "last_list.lst.bad"), Header(-1));
   EXPECT_EQ(SelectionList.entryCount, 0);
+}
+
+// What the exit compares with is the list the start parsed: another copy's
+// save landing at any step of the start's read of tonight's list, or just
+// after it, is never taken for this run's own; it stays, and this session's
+// list goes beside it, unless the start read that very save.
+TEST_F(ListFiles, ASaveLandingWhileTheKeptListIsReadIsNeverTakenForTheRunsOwn) {
+  fs::create_directories(Lists());
+  Fill(2, "Read");
+  ASSERT_TRUE(WriteUserList("read", nullptr));
+  Fill(3, "Theirs");
+  ASSERT_TRUE(WriteUserList("theirs", nullptr));
+  const std::string read = ReadAll(Lists() / "read.lst"), theirs = ReadAll(Lists() / "theirs.lst");
+  const fs::path kept = Lists() / "last_list.lst";
+  auto land = [&] {
+    WriteAll(Lists() / ".landing", theirs);
+    fs::rename(Lists() / ".landing", kept);
+  };
+  // The lists folder is outside the program folder: root's run walks the
+  // way of each read there (decided once only in the program's own folder).
+  SetProgramFolder((fs::path(folder_.path()) / "program").string());
+  int steps = 0;
+  // The steps of the read, then once more: just after it.
+  for (int at = -1; at <= steps; ++at) {
+    for (const fs::directory_entry& e : fs::directory_iterator(Lists()))
+      if (e.path().filename().string().find(".session") != std::string::npos) fs::remove(e.path());
+    WriteAll(kept, read);
+    plat::ForgetVersionsRead();
+    plat::SetSavesBeside(false);
+    ForgetKeptList();
+    int step = 0;
+    plat::SetWayStepHook([&](const std::string&) {
+      if (step++ == at) land();
+    });
+    LoadKeptList();
+    plat::SetWayStepHook(nullptr);
+    if (at < 0) {
+      steps = step;
+      EXPECT_EQ(SelectionList.entryCount, 2);
+      continue;
+    }
+    if (at == steps) land();
+    const bool readTheirs = SelectionList.entryCount == 3;
+    Fill(4, "Mine");
+    std::string error;
+    ASSERT_TRUE(WriteUserList(kLastListName, &error)) << error;
+    const fs::path as = plat::SavedAs(kept.string());
+    const std::string mine = ReadAll(as);
+    EXPECT_EQ(mine.size(), 68u + 4 * sizeof(SelectionEntry)) << "landing at step " << at;
+    if (readTheirs) {
+      EXPECT_EQ(as, kept) << "landing at step " << at;
+    } else {
+      EXPECT_TRUE(ReadAll(kept) == theirs) << "another's save taken for the run's own, landing at step " << at;
+      EXPECT_NE(as, kept) << "landing at step " << at;
+    }
+  }
+  EXPECT_GT(steps, 0);
+  plat::ForgetVersionsRead();
+  plat::SetSavesBeside(false);
 }
 
 TEST_F(ListFiles, TypedNamesArePlainFileNames) {
