@@ -9,7 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
+#include "platform/core/files.h"
+#include "platform/core/folders.h"
+#include "platform/core/saved_versions.h"
 #include "tests/support/odd_files.h"
 #include "tests/support/saved_settings.h"
 #include "tests/support/settings_images.h"
@@ -308,6 +313,76 @@ TEST(SettingsFile, SaveWritesWholeAndLoadReadsBack) {
   Preferences = savedPrefs;
   ObserverSite = savedSite;
   std::filesystem::remove_all(dir);
+}
+
+// What the exit compares with is the settings file the start parsed:
+// another copy's save landing at any step of the start's read, or just
+// after it, is never taken for this run's own; it stays, and this session's
+// settings go beside it, unless the start read that very save.
+TEST(SettingsFile, ASaveLandingWhileTheSettingsAreReadIsNeverTakenForTheRunsOwn) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("orv_settings_landing_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const PreferencesRecord savedPrefs = Preferences;
+  const fs::path file = dir / kSettingsFileName;
+  auto image = [&](int16_t correction) {
+    SetSettingsFilePath((dir / "image").string());
+    Preferences.Correction = correction;
+    EXPECT_TRUE(SavePreferences());
+    std::ifstream in(dir / "image", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string read = image(1), theirs = image(2);
+  auto land = [&] {
+    std::ofstream(dir / ".landing", std::ios::binary) << theirs;
+    fs::rename(dir / ".landing", file);
+  };
+  int steps = 0;
+  // The steps of the read, then once more: just after it.
+  for (int at = -1; at <= steps; ++at) {
+    for (const fs::directory_entry& e : fs::directory_iterator(dir))
+      if (e.path().filename().string().find(".session") != std::string::npos) fs::remove(e.path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << read;
+    plat::ForgetVersionsRead();
+    plat::SetSavesBeside(false);
+    SetSettingsFilePath(file.string());
+    int step = 0;
+    plat::SetWayStepHook([&](const std::string&) {
+      if (step++ == at) land();
+    });
+    EXPECT_EQ(LoadPreferences(), SettingsLoad::Loaded);
+    plat::SetWayStepHook(nullptr);
+    if (at < 0) {
+      steps = step;
+      EXPECT_EQ(Preferences.Correction, 1);
+      continue;
+    }
+    if (at == steps) land();
+    const bool readTheirs = Preferences.Correction == 2;
+    Preferences.Correction = 3;
+    std::string error;
+    ASSERT_TRUE(SavePreferences(&error)) << error;
+    const std::string as = plat::SavedAs(file.string());
+    Preferences.Correction = 0;
+    SetSettingsFilePath(as);
+    EXPECT_EQ(LoadPreferences(), SettingsLoad::Loaded) << "landing at step " << at;
+    EXPECT_EQ(Preferences.Correction, 3) << "landing at step " << at;
+    if (readTheirs) {
+      EXPECT_EQ(as, file.string()) << "landing at step " << at;
+    } else {
+      std::ifstream in(file, std::ios::binary);
+      EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == theirs)
+          << "another's save taken for the run's own, landing at step " << at;
+      EXPECT_NE(as, file.string()) << "landing at step " << at;
+    }
+  }
+  EXPECT_GT(steps, 0);
+  plat::ForgetVersionsRead();
+  plat::SetSavesBeside(false);
+  SetSettingsFilePath("");
+  Preferences = savedPrefs;
+  fs::remove_all(dir);
 }
 
 }  // namespace
