@@ -877,7 +877,8 @@ bool HoldsVersionAt(int dir, const std::string& name, const std::optional<std::s
   return LookedVersion(dir, name, held ? held->size() : 0).Is(held);
 }
 
-bool SameFile(int dir, const std::string& name, int fd) {
+// Whether name in dir is the file open as fd (a save's temporary, wherever it went).
+bool TemporaryIsAt(int dir, const std::string& name, int fd) {
   struct stat at {}, mine {};
   return ::fstatat(dir, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &mine) == 0 &&
          at.st_dev == mine.st_dev && at.st_ino == mine.st_ino;
@@ -946,7 +947,7 @@ bool WriteWhole(const std::string& path, std::string_view data, std::string* err
         const int folder = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (folder < 0) return errno;
         const std::string tempName = fs::path(temp).filename().string();
-        const int err = SameFile(folder, tempName, fd) ? place(folder, tempName, name, fd) : EAGAIN;
+        const int err = TemporaryIsAt(folder, tempName, fd) ? place(folder, tempName, name, fd) : EAGAIN;
         ::close(folder);
         return err;
       });
@@ -1016,12 +1017,12 @@ HeldSave ReplaceHeldVersion(const std::string& path, std::string_view data, cons
     if (own) {
       // The version held went; a save landed on this one since stays.
       ::unlinkat(dir, temp.c_str(), 0);
-      if (!SameFile(dir, name, fd)) out = HeldSave::Changed;
+      if (!TemporaryIsAt(dir, name, fd)) out = HeldSave::Changed;
       return 0;
     }
     // Another's: put back at the name, this save back at temp.
     out = HeldSave::Changed;
-    if (::renameat2(dir, temp.c_str(), dir, name.c_str(), RENAME_EXCHANGE) == 0 && SameFile(dir, temp, fd))
+    if (::renameat2(dir, temp.c_str(), dir, name.c_str(), RENAME_EXCHANGE) == 0 && TemporaryIsAt(dir, temp, fd))
       return ::unlinkat(dir, temp.c_str(), 0) == 0 ? 0 : errno;
     // A third save landed on this one at the name meanwhile (or removed
     // it): both others' saves stay, the one at temp beside the name.
@@ -1131,7 +1132,7 @@ int WriteNewFileAt(const std::string& path, std::string_view data, std::string* 
         const int folder = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (folder < 0) return errno;
         const std::string tempName = fs::path(temp).filename().string();
-        const int err = SameFile(folder, tempName, fd) ? place(folder, tempName, name, fd) : EAGAIN;
+        const int err = TemporaryIsAt(folder, tempName, fd) ? place(folder, tempName, name, fd) : EAGAIN;
         ::close(folder);
         return err;
       });

@@ -1710,4 +1710,60 @@ TEST_F(TwoCopies, ALockFileRemovedUnderACopyLosesNoOnesSave) {
                 "beside it as " + (home_ / "orvinelle_settings.session.dat").string() + ".\n");
 }
 
+// A copy's lock file removed while it runs, another's save of tonight's list
+// landing meanwhile, and thousands of names planted where a save beside it
+// would go: the copy's end keeps the other's list, saves its own beside it
+// under one name made unique (never a name planted there), and says so.
+TEST_F(TwoCopies, ASaveBesideAnothersTakesOneNameWhateverIsPlantedThere) {
+  const fs::path filled = fs::path(ORV_SOURCE_DIR) / "tests" / "monkey" / "home" / "userlists" / "last_list.lst";
+  const fs::path lists = home_ / "userlists", list = lists / "last_list.lst";
+  fs::create_directories(lists);
+  fs::permissions(home_, fs::perms::owner_all);
+  fs::copy_file(filled, list);
+  StartFirst();
+  ASSERT_FALSE(HasFatalFailure());
+  AwaitStarted();
+  ASSERT_FALSE(HasFatalFailure());
+  // Another copy's save: the list with one entry fewer, renamed over it.
+  std::string changed = Read(filled);
+  ASSERT_GE(changed.size(), 68u);
+  uint32_t count = 0;
+  std::memcpy(&count, changed.data() + 64, 4);
+  ASSERT_GT(count, 1u);
+  const size_t entry = (changed.size() - 68) / count;
+  --count;
+  std::memcpy(changed.data() + 64, &count, 4);
+  changed.resize(changed.size() - entry);
+  std::ofstream(lists / ".landing", std::ios::binary) << changed;
+  fs::rename(lists / ".landing", list);
+  constexpr int kPlanted = 20000;
+  for (int k = 1; k <= kPlanted; ++k)
+    std::ofstream(lists / (k == 1 ? std::string("last_list.session.lst") : "last_list.session" + std::to_string(k) + ".lst"));
+  fs::remove(home_ / "orvinelle.lock");
+  EXPECT_EQ(EndFirst(), 0) << Read(FirstErrors());
+  EXPECT_TRUE(Read(list) == changed) << "the other save of the list was written over";
+  std::vector<fs::path> beside;
+  size_t files = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(lists)) {
+    const std::string name = e.path().filename().string();
+    files += name.starts_with("last_list") || name.starts_with(".last_list");
+    if (name.starts_with("last_list.session-")) beside.push_back(e.path());
+  }
+  ASSERT_EQ(beside.size(), 1u);
+  EXPECT_EQ(beside[0].extension(), ".lst");
+  EXPECT_EQ(beside[0].filename().string().size(), std::string("last_list.session-XXXXXX.lst").size());
+  EXPECT_TRUE(ListEntries(beside[0]) == ListEntries(filled));
+  EXPECT_EQ(files, size_t(kPlanted) + 2);
+  for (int k = 2; k <= kPlanted; k += 1999)
+    EXPECT_EQ(fs::file_size(lists / ("last_list.session" + std::to_string(k) + ".lst")), 0u);
+  EXPECT_EQ(Read(FirstErrors()),
+            "orvinelle: " + (home_ / "orvinelle.lock").string() +
+                " was removed while the program ran; another copy may have saved there meanwhile, and what it "
+                "saved is not written over.\n"
+                "orvinelle: " + list.string() +
+                " was changed by another while the program ran; it stays as it is, and this session's is saved "
+                "beside it as " + beside[0].string() + ".\n");
+  EXPECT_EQ(SavedExitYear(), 2026);
+}
+
 }  // namespace two_copies
