@@ -149,8 +149,11 @@ ListLoad ReadListFile(const char* name, std::vector<ListNote>& notes, bool& drop
   // or a named pipe in its place) is a damaged one.
   if (content.failure == plat::ReadFailure::Missing) return ListLoad::Missing;
   if (content.failure != plat::ReadFailure::None) {
+    constexpr std::string_view kOpen = "cannot open: ";
     const std::string why = content.failure == plat::ReadFailure::NotAFile ? std::string("it is no regular file")
-                                                                            : content.reason;
+                            : content.failure == plat::ReadFailure::Error && content.reason.starts_with(kOpen)
+                                ? content.reason.substr(kOpen.size())
+                                : content.reason;
     notes.push_back({"Can't read header.", path + ": " + why});
     return ListLoad::Damaged;
   }

@@ -24,6 +24,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -313,7 +314,11 @@ TEST_F(EndingRoads, EachExitWritesTheListAndTheSettingsOnce) {
     for (ssize_t n; (n = ::read(watch, buf, sizeof buf)) > 0;)
       for (ssize_t at = 0; at < n;) {
         const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
-        if (e->len > 0) ++renames[e->name];
+        // A file replaced comes back at the temporary's name (the save
+        // exchanges the two and compares what came back), then goes.
+        const bool temporary = e->len > 0 && std::string_view(e->name).starts_with(".") &&
+                               std::string_view(e->name).find(".orvinelle-") != std::string_view::npos;
+        if (e->len > 0 && !temporary) ++renames[e->name];
         at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
       }
     ::close(watch);
