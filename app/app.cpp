@@ -480,9 +480,14 @@ void SayLockFilesLost() {
 // Files another changed since this run read or wrote them: theirs stays,
 // this session's went beside it. Each said once.
 void SaySavedBesideChanged() {
-  for (const auto& [path, as] : plat::TakeSavedBesideChanged())
-    SayFileProblem(path + " was changed by another while the program ran;",
-                   "it stays as it is, and this session's is saved beside it as " + as + ".");
+  for (const plat::SavedBeside& saved : plat::TakeSavedBesideChanged())
+    if (saved.before.empty())
+      SayFileProblem(saved.path + " was changed by another while the program ran;",
+                     "it stays as it is, and this session's is saved beside it as " + saved.as + ".");
+    else
+      SayFileProblem(saved.before + ", where this session's " + saved.path +
+                         " was saved, was changed by another while the program ran;",
+                     "it stays as it is, and this session's is saved beside it as " + saved.as + ".");
 }
 
 bool SayWhetherSaved(const std::string& failed) {

@@ -76,15 +76,15 @@ bool SaveOverOwnVersion(const std::string& path, std::string_view data, std::str
 
 void ForgetVersionsRead() { SavedVersions() = {}; }
 
-std::vector<std::pair<std::string, std::string>> TakeSavedBesideChanged() {
-  std::vector<std::pair<std::string, std::string>> out;
+std::vector<SavedBeside> TakeSavedBesideChanged() {
+  std::vector<SavedBeside> out;
   for (auto& [path, said] : SavedVersions().beside) {
     // Said again when a later save had to leave the file this run made
     // beside (another changed that too).
     const std::string as = SavedAs(path);
     if (as == said) continue;
+    out.push_back({path, as, said == path ? std::string() : said});
     said = as;
-    out.emplace_back(path, as);
   }
   return out;
 }

@@ -45,9 +45,15 @@ bool SaveOverOwnVersion(const std::string& path, std::string_view data, std::str
 // Forgets every version noted: the run's files go to another folder now
 // (its folder was deleted and another taken at its path).
 void ForgetVersionsRead();
-// The files saved beside another's version since the last call: the path
-// and the file written beside it.
-std::vector<std::pair<std::string, std::string>> TakeSavedBesideChanged();
+// A save that went beside another's version: the file's path, the file
+// written beside it, and the one this run had written beside it before,
+// which another changed too (empty the first time).
+struct SavedBeside {
+  std::string path, as, before;
+  bool operator==(const SavedBeside&) const = default;
+};
+// The saves that went beside another's version since the last call.
+std::vector<SavedBeside> TakeSavedBesideChanged();
 // The files replaced on a file system that cannot exchange two files, where
 // the save looked at the file and then renamed over it (a save another made
 // between the two is not kept), since the last call.

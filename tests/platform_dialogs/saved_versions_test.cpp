@@ -143,8 +143,10 @@ TEST(SavedVersions, AnotherCopysSaveLandingAtAnyPauseOfASaveStays) {
       const std::string as = plat::SavedAs(f / "list.lst");
       EXPECT_EQ(fs::path(as).parent_path(), f.path) << c.what << ", landing at pause " << at;
       EXPECT_EQ(f.Read(fs::path(as).filename().string()), "mine") << c.what << ", landing at pause " << at;
+      // Where the file this run had saved beside was changed, that is named too.
+      const std::string earlier = c.landsAt == std::string("list.lst") ? std::string() : f / c.landsAt;
       const auto said = plat::TakeSavedBesideChanged();
-      EXPECT_EQ(said, (std::vector<std::pair<std::string, std::string>>{{f / "list.lst", as}}))
+      EXPECT_TRUE(said == (std::vector<plat::SavedBeside>{{f / "list.lst", as, earlier}}))
           << c.what << ", landing at pause " << at;
       // Nothing else: no temporary left, nothing of before lost.
       std::set<std::string> expected = before;
