@@ -601,6 +601,97 @@ TEST_F(PlanetAssistantForm, EventsMonthByMonthListEachEventOnce) {
   Quit();
 }
 
+// The Events list is the search of the date and span shown, however the
+// date changed: "1 month" from 12/01/2028, then the date made 01/01/2029 by
+// Right in the Position view, by Right in the Events view itself, by the
+// date form, and by the clock button. Each way the rows are January 2029's
+// (its partial solar eclipse of 01/14 among them), none December's.
+// Mended: the list was searched again only when the date changed in the
+// Events view by the date form or the clock; Right there did nothing.
+TEST_F(PlanetAssistantForm, EventsListFollowsTheDateHoweverItChanged) {
+  StartQuietly();
+  const int16_t savedOffset = ObserverSite.GmtOffset;
+  ObserverSite.GmtOffset = 0;
+  DeviceClockAt clock({2029, 1, 1, 21, 0, 0});
+  const auto january = [&](const std::string& way) {
+    SCOPED_TRACE(way);
+    ASSERT_EQ(PlanetAssistant.view, kPlanetViewEvents);
+    EXPECT_EQ(FieldText(kCtlPlanetDate), "01/01/2029");
+    const int rows = GetListRowCount(plat::GetDialogItem(OpenFormWindow, kCtlPlanetEvents));
+    const int first = FirstPlanetEventOfFilter(PlanetAssistant.eventFilter);
+    ASSERT_GT(rows, 0);
+    bool eclipse = false;
+    for (int i = 0; i < rows; ++i) {
+      char text[96];
+      PlanetEventRowText(PlanetEvents[first + i], text, sizeof text);
+      EXPECT_EQ(std::string(text).rfind("2029/01/", 0), 0u) << text;
+      eclipse = eclipse || std::string(text).rfind("2029/01/14", 0) == 0;
+    }
+    EXPECT_TRUE(eclipse) << "the solar eclipse of 2029-01-14";
+  };
+  const auto december = [&] {
+    PlanetAssistant = PlanetAssistantState{};
+    FreePlanetEvents();
+    PlanetAssistant.eventSpan = 0;
+    OpenOn(2028, 12, 1, kPlanetViewEvents);
+    ASSERT_EQ(FieldText(kCtlPlanetDate), "12/01/2028");
+    ASSERT_GT(PlanetEventCount, 0);
+  };
+  // Right 31 times in the Position view, then back to Events.
+  december();
+  Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewPosition);
+  Key(plat::key::kRight, 31);
+  Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewEvents);
+  january("Right in the Position view");
+  Leave();
+  // Right 31 times in the Events view.
+  december();
+  Key(plat::key::kRight, 31);
+  january("Right in the Events view");
+  // And Left back: December again.
+  Key(plat::key::kLeft, 31);
+  EXPECT_EQ(FieldText(kCtlPlanetDate), "12/01/2028");
+  for (int i = 0; i < PlanetEventCount; ++i) {
+    char text[96];
+    PlanetEventRowText(PlanetEvents[i], text, sizeof text);
+    EXPECT_EQ(std::string(text).rfind("2028/12/", 0), 0u) << text;
+  }
+  Leave();
+  // The date form, opened from the Position view.
+  december();
+  Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewPosition);
+  bool entered = false;
+  harness_->OnIdle([&] {
+    plat::WindowId form = 0;
+    for (plat::WindowId w : plat::GetTopLevelWindows())
+      if (plat::GetDialogItem(w, kCtlDateZone)) form = w;
+    if (entered || !form) return false;
+    entered = true;
+    DateTimeSetFields(2029, 1, 1, 0, 0, 0);
+    plat::PostMessage(form, plat::msg::kCommand, plat::MakeCommandParam(kCtlDateOk));
+    return true;
+  });
+  const plat::Rect field = plat::GetWindowRect(Control(kCtlPlanetDate));
+  harness_->input().Tap((field.left + field.right) / 2, (field.top + field.bottom) / 2);
+  harness_->RunUntil([&] { return entered; });
+  harness_->OnIdle({});
+  Settle();
+  ASSERT_TRUE(entered);
+  Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewEvents);
+  january("the date form in the Position view");
+  Leave();
+  // The clock button in the Position view (the device clock: 01/01/2029).
+  december();
+  Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewPosition);
+  plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlPlanetNow));
+  Settle();
+  Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewEvents);
+  january("the clock button in the Position view");
+  Leave();
+  ObserverSite.GmtOffset = savedOffset;
+  Quit();
+}
+
 // Leaving the Events view hides its controls; the next view draws whole.
 TEST_F(PlanetAssistantForm, EventControlsHiddenInOtherViews) {
   StartQuietly();
