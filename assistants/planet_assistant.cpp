@@ -557,6 +557,8 @@ void InitControls(plat::WindowId dialog) {
   InitList(dialog, kCtlPlanetEvents, 0, -1, 1);
   // Event rows hold an icon and the detail text: 18 scaled pixels each.
   plat::ListViewSetRowHeight(plat::GetDialogItem(dialog, kCtlPlanetEvents), static_cast<int>(18 * DisplayScaleY));
+  // A line under the list for the span it holds (PlanetEventsSearch).
+  MoveControlBy(dialog, kCtlPlanetEvents, 0, 0, 0, -PlanetAssistantSy(18));
   for (int id : {kCtlPlanetChart, kCtlPlanetEvents, kCtlPlanetPeriodLabel, kCtlPlanetSpan, kCtlPlanetFilterLabel,
                  kCtlPlanetFilter, kCtlPlanetSkyField, kCtlPlanetSkyPeriod})
     ShowControl(dialog, id, 0);

@@ -175,6 +175,18 @@ void PlanetEventsSearch(const PlanetEventsFormHooks& form) {
     truncationShown = false;
   }
   SortPlanetEvents();
+  // The span the list holds, under it: from its first date's local
+  // midnight to that of the date it ends on.
+  int y = st.listYear, m = st.listMonth, d = st.listDay;
+  AddDays(&y, &m, &d, EventSpanDays(st.listYear, st.listMonth, st.listDay, st.listSpan));
+  char from[16], to[16], text[48];
+  DateToStr(from, st.listDay, st.listMonth, st.listYear, sizeof from);
+  DateToStr(to, d, m, y, sizeof to);
+  std::snprintf(text, sizeof text, "From %s to %s", from, to);
+  SetDrawTextColor(GetForeColor());
+  SetBackColor(GetBackColor());
+  const int bandTop = H - PlanetEventsViewSy(22) - 3 * (PlanetEventsViewSy(13) + PlanetEventsViewSy(5));
+  PlanetEventsViewText(text, PlanetEventsViewSx(4), bandTop - PlanetEventsViewSy(18));
   PlanetEventDetail(form);
   if (PlanetEventsTruncated && !truncationShown) {
     truncationShown = true;

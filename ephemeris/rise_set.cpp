@@ -86,37 +86,6 @@ struct Crossing {
 // More than a rise and a set a day only where the altitude grazes the limit.
 constexpr int kMaxCrossings = 16;
 
-// The crossings of the limit from 4 h before the date to 4 h after it, in time
-// order: the altitude every half hour, each change of side narrowed by
-// bisection. A rise and a set within one half hour go unseen: the altitude
-// then passes the limit by less than 7' cos(latitude) cos(dec), below the
-// accuracy of the quick places.
-int FindCrossings(const DayPath& path, Crossing crossings[kMaxCrossings]) {
-  constexpr int kSteps = 64;
-  constexpr double kStep = (kEventsTo - kEventsFrom) / kSteps;
-  int count = 0;
-  double a = kEventsFrom, fa = path.AboveLimit(a);
-  for (int k = 1; k <= kSteps && count < kMaxCrossings; ++k) {
-    const double b = kEventsFrom + k * kStep, fb = path.AboveLimit(b);
-    if ((fa < 0.0) != (fb < 0.0)) {
-      const bool rising = fa < 0.0;
-      double lo = a, hi = b;  // below the limit at lo when rising
-      for (int i = 0; i < 21; ++i) {  // to a millisecond
-        const double mid = 0.5 * (lo + hi);
-        if ((path.AboveLimit(mid) < 0.0) == rising) {
-          lo = mid;
-        } else {
-          hi = mid;
-        }
-      }
-      crossings[count++] = {0.5 * (lo + hi), rising};
-    }
-    a = b;
-    fa = fb;
-  }
-  return count;
-}
-
 // The crossing of one way to report for the date: of those within the day
 // the one nearest target, else the one nearest the day. False without any.
 bool PickCrossing(const Crossing crossings[], int count, bool rising, double target, double* m) {
@@ -395,6 +364,18 @@ int CrossingsOver(const Above& above, double from, double to, double step, Limit
       ++k;  // the next interval is this turn's second half
     }
   }
+  return n;
+}
+
+// The crossings of the limit on the path from 4 h before the date to 4 h
+// after it, in time order: CrossingsOver with the path's altitude every half
+// hour, so that a dip below the limit or a rise above it shorter than that
+// is found too.
+int FindCrossings(const DayPath& path, Crossing crossings[kMaxCrossings]) {
+  LimitCrossing found[kMaxCrossings];
+  const int n = CrossingsOver([&path](double hours) { return path.AboveLimit(hours / 24.0); }, 24.0 * kEventsFrom,
+                              24.0 * kEventsTo, 0.5, found, kMaxCrossings);
+  for (int i = 0; i < n; ++i) crossings[i] = {found[i].hours / 24.0, found[i].rising};
   return n;
 }
 

@@ -646,8 +646,15 @@ TEST_F(PlanetAssistantForm, EventsListFollowsTheDateHoweverItChanged) {
   Leave();
   // Right 31 times in the Events view.
   december();
-  Key(plat::key::kRight, 31);
-  january("Right in the Events view");
+  {
+    DrawnTexts drawn;
+    Key(plat::key::kRight, 31);
+    january("Right in the Events view");
+    bool spanShown = false;
+    for (const plat::TextDraw& d : drawn.draws())
+      spanShown = spanShown || plat::U32ToUtf8(d.text) == "From 01/01/2029 to 02/01/2029";
+    EXPECT_TRUE(spanShown);
+  }
   // And Left back: December again.
   Key(plat::key::kLeft, 31);
   EXPECT_EQ(FieldText(kCtlPlanetDate), "12/01/2028");
@@ -690,6 +697,46 @@ TEST_F(PlanetAssistantForm, EventsListFollowsTheDateHoweverItChanged) {
   Leave();
   ObserverSite.GmtOffset = savedOffset;
   Quit();
+}
+
+// The Events page says where its span ends, under the list: a month from
+// 02/28/2029 runs to 03/28/2029 (the day clamped to the month's length, so
+// that months stepped from their last days leave 03/28 to 03/30 out, which
+// the page now shows). At both sizes, by day and at night; the text does
+// not run under the list or the detail band.
+TEST_F(PlanetAssistantForm, EventsPageShowsTheSpansEnd) {
+  struct Size {
+    int width, height, dpi;
+  };
+  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+    for (int night : {0, 2}) {
+      plat::HarnessOptions options;
+      options.width = size.width, options.height = size.height, options.dpi = size.dpi;
+      StartQuietly(options);
+      Preferences.NightMode = night;
+      ApplyNightColors(night);
+      PlanetAssistant = PlanetAssistantState{};
+      FreePlanetEvents();
+      DrawnTexts drawn;
+      OpenOn(2029, 2, 28, kPlanetViewEvents);
+      const plat::TextDraw* span = nullptr;
+      for (const plat::TextDraw& d : drawn.draws())
+        if (plat::U32ToUtf8(d.text) == "From 02/28/2029 to 03/28/2029") span = &d;
+      ASSERT_NE(span, nullptr);
+      const plat::Rect list = plat::GetWindowRect(Control(kCtlPlanetEvents));
+      EXPECT_GE(span->ink.top, list.bottom) << "under the list";
+      EXPECT_LE(span->ink.right, size.width);
+      Choose(kCtlPlanetSpan, kCtlPlanetSpanList, 1);
+      bool three = false;
+      for (const plat::TextDraw& d : drawn.draws())
+        three = three || plat::U32ToUtf8(d.text) == "From 02/28/2029 to 05/28/2029";
+      EXPECT_TRUE(three) << "3 months";
+      Shot("planet_events_span_" + std::to_string(size.width) + (night ? "_night" : "_day") + ".png");
+      Leave();
+      ApplyNightColors(0);
+      Quit();
+    }
+  }
 }
 
 // Leaving the Events view hides its controls; the next view draws whole.
