@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -1025,6 +1026,57 @@ TEST_F(PlanetAssistantForm, RiseSetRowsForTheSitesHorizonAgainstPyEphem) {
   }
   EXPECT_GE(words, 4);
   worst.Report();
+}
+
+// Short dips below the rising limit and brief rises above it (PyEphem,
+// tests/reference/short_dips.csv) on the Rise&Set view: the Sun at polar
+// sites near the start and end of the midnight sun, the Moon near a
+// circumpolar spell, Venus near its circumpolar limit at Ny-Alesund. The
+// row holds times, not "up all day" or "down all day"; its rise is one of
+// the date's rises (a planet's: the first) within 3 minutes and the minute
+// (Venus, whose place is geocentric, 4), its set one of its sets, and
+// "-----" stands where the date holds none of that way.
+TEST_F(PlanetAssistantForm, RiseSetRowsOfShortDipsAgainstPyEphem) {
+  StartQuietly();
+  const ReferenceTable table("short_dips.csv");
+  int compared = 0;
+  for (const ReferenceTable::Row& row : table) {
+    const std::string name = row.text("body");
+    const int body = name == "sun" ? kBodySun : name == "moon" ? kBodyMoon : kBodyVenus;
+    SCOPED_TRACE(row.text("site") + " " + name + " GMT " + row.text("offset") + " " + row.text("year") + "-" +
+                 row.text("month") + "-" + row.text("day"));
+    PlaceObserverSite(row("lat"), row("lon_east"), int(row("offset")));
+    ObserverSite.Elevation = 0;
+    Preferences.Horizon = 0;
+    DrawnTexts drawn;
+    OpenRiseSetViewOn(row, &drawn);
+    std::vector<double> rises, sets;
+    std::stringstream crossings(row.text("crossings"));
+    std::string item;
+    while (std::getline(crossings, item, ';')) (item.back() == 'r' ? rises : sets).push_back(std::atof(item.c_str()));
+    const auto cells = RowTexts(drawn, body, [](const std::string& text) {
+      return TimeOrHyphens(text) || text.find("all day") != std::string::npos;
+    });
+    ASSERT_EQ(cells.size(), 3u) << (cells.empty() ? "" : cells[0].second);
+    const double tolerance = (body == kBodyVenus ? 4.0 : 3.0) + 1.0;  // minutes, the minute cut
+    const auto check = [&](const std::string& cell, const std::vector<double>& want, const char* way) {
+      if (want.empty()) {
+        EXPECT_EQ(cell, "-----") << way;
+        return;
+      }
+      const double shown = DrawnTableHours(cell);
+      ASSERT_GE(shown, 0) << way << " " << cell;
+      double best = 1e9;
+      for (size_t i = 0; i < want.size(); ++i)
+        if (body != kBodyVenus || i == 0) best = std::fmin(best, std::fabs(shown - want[i]) * 60);
+      EXPECT_LE(best, tolerance) << way << " " << cell;
+    };
+    check(cells[0].second, rises, "rise");
+    check(cells[2].second, sets, "set");
+    ++compared;
+    Leave();
+  }
+  EXPECT_GE(compared, 50);
 }
 
 // The Moon's row of the Rise&Set view on the days a circumpolar spell begins
