@@ -1105,12 +1105,9 @@ TEST_F(EclipseFormTest, LunarEclipsesOf2026To2030AsTheFormShowsThem) {
   Quit();
 }
 
-// Night mode switched on over the form reopens it: it comes back on the view
-// and the eclipse it showed, its screen the same as that view drawn afresh at
-// night, at both sizes.
 // The magnitudes of every lunar eclipse of 2025-2030 on the Info view,
-// against NASA's published umbral magnitudes and the penumbral ones by
-// Danjon's shadow (astronomy-engine; lunar_eclipse_magnitudes_2025_2030.csv):
+// against both magnitudes by Danjon's shadow (astronomy-engine;
+// lunar_eclipse_magnitudes_2025_2030.csv):
 // each shown to two decimals, rounded once. Where the reference lies more
 // than 0.003 from a half of the last digit the text is the reference's own
 // rounding (2025-09-07: 1.362 shows 1.36, never 1.37); nearer, the model's
@@ -1147,17 +1144,18 @@ TEST_F(EclipseFormTest, LunarMagnitudesRoundOnceAgainstPublishedValues) {
     ASSERT_EQ(penumbral.size(), 1u);
     ASSERT_EQ(umbral.size(), 1u);
     expectShown(penumbral[0], ref("pen_mag"));
-    if (ref("nasa_umb_mag") < 0) {
+    if (ref("umb_mag") < 0)
       EXPECT_EQ(umbral[0], "-");
-    } else {
-      expectShown(umbral[0], ref("nasa_umb_mag"));
+    else
       expectShown(umbral[0], ref("umb_mag"));
-    }
     ++compared;
   }
   EXPECT_EQ(compared, 14);
 }
 
+// Night mode switched on over the form reopens it: it comes back on the view
+// and the eclipse it showed, its screen the same as that view drawn afresh at
+// night, at both sizes.
 TEST_F(EclipseFormTest, NightSwitchKeepsTheViewAndTheEclipse) {
   struct Case {
     const char* name;

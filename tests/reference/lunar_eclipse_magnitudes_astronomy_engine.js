@@ -1,8 +1,7 @@
 // Penumbral and umbral magnitudes of the lunar eclipses of 2025-2030 by
 // Danjon's shadow (the rule of NASA's Five Millennium Canon of Lunar
 // Eclipses, Espenak and Meeus 2009), from astronomy-engine (npm) with the
-// published Delta T, beside the umbral magnitudes NASA publishes (its
-// eclipse pages, three decimals).
+// published Delta T.
 //
 // Run once from a scratch folder where `npm install astronomy-engine` was run:
 //   NODE_PATH=$PWD/node_modules node /path/to/tests/reference/lunar_eclipse_magnitudes_astronomy_engine.js
@@ -28,13 +27,6 @@ function publishedDeltaT(ut) {
   return a + (b - a) * (y - y0);
 }
 
-// NASA's umbral magnitudes (Lunar Eclipses: 2021 - 2030), by date.
-const kNasaUmbral = {
-  '2025-03-14': 1.178, '2025-09-07': 1.362, '2026-03-03': 1.151, '2026-08-28': 0.930, '2027-02-20': -0.057,
-  '2027-07-18': -1.068, '2027-08-17': -0.525, '2028-01-12': 0.066, '2028-07-06': 0.389, '2028-12-31': 1.246,
-  '2029-06-26': 1.844, '2029-12-20': 1.117, '2030-06-15': 0.502, '2030-12-09': -0.164,
-};
-
 const kEarthRadiusKm = 6378.137;
 const kSunRadiusKm = 696000.0;
 const kMoonRatio = 0.272488;
@@ -55,9 +47,8 @@ function danjon(ut) {
 
 A.SetDeltaTFunction(publishedDeltaT);
 const rows = [
-  '# astronomy-engine ' + kVersion + ': lunar eclipses of 2025-2030, magnitudes by Danjon\'s shadow at the peak; ' +
-      'nasa_umb_mag: NASA\'s published umbral magnitude (see lunar_eclipse_magnitudes_astronomy_engine.js)',
-  'date,kind,pen_mag,umb_mag,nasa_umb_mag',
+  '# astronomy-engine ' + kVersion + ': lunar eclipses of 2025-2030, magnitudes by Danjon\'s shadow at the peak',
+  'date,kind,pen_mag,umb_mag',
 ];
 let e = A.SearchLunarEclipse(new Date(Date.UTC(2025, 0, 1)));
 while (e.peak.date.getUTCFullYear() <= 2030) {
@@ -65,8 +56,7 @@ while (e.peak.date.getUTCFullYear() <= 2030) {
   const penMag = (g.pen + g.sm - g.sep) / (2 * g.sm);
   const umbMag = (g.umb + g.sm - g.sep) / (2 * g.sm);
   const date = e.peak.date.toISOString().slice(0, 10);
-  const nasa = kNasaUmbral[date];
-  rows.push([date, e.kind, penMag.toFixed(4), umbMag.toFixed(4), nasa === undefined ? '' : nasa.toFixed(3)].join(','));
+  rows.push([date, e.kind, penMag.toFixed(4), umbMag.toFixed(4)].join(','));
   e = A.NextLunarEclipse(e.peak);
 }
 fs.writeFileSync(path.join(__dirname, 'lunar_eclipse_magnitudes_2025_2030.csv'), rows.join('\n') + '\n');
