@@ -1113,7 +1113,7 @@ TEST_F(EclipseFormTest, LunarEclipsesOf2026To2030AsTheFormShowsThem) {
 // rounding (2025-09-07: 1.362 shows 1.36, never 1.37); nearer, the model's
 // difference may tip it, and it lies within 0.008. A negative umbral
 // magnitude is a dash.
-TEST_F(EclipseFormTest, LunarMagnitudesRoundOnceAgainstPublishedValues) {
+TEST_F(EclipseFormTest, LunarMagnitudesRoundOnceAgainstDanjonsShadow) {
   StartQuietly();
   Open();
   const ReferenceTable table("lunar_eclipse_magnitudes_2025_2030.csv");
