@@ -157,10 +157,10 @@ int DrawMarsOverview(int x, int y, int w, int h, int year, int month, int day, i
                   static_cast<float>(static_cast<int>(diameter * DisplayScaleX)), -1, kMarsDisc);
 
   char number[32], line[64];
-  DoubleToStr(number, P + 0.05, 1, sizeof number);
+  DoubleToStr(number, P, 1, sizeof number);
   std::snprintf(line, sizeof line, "Axis (\xB0): %s", number);
   Text(line, x + w / 2 + 49, y + h + 2 * SY(-13));
-  DoubleToStr(number, cm + 0.05, 1, sizeof number);
+  DoubleToStr(number, cm, 1, sizeof number);
   std::snprintf(line, sizeof line, "Meridian Long. (\xB0): %s", number);
   // Ends before the view's right edge on a narrow screen.
   const int lineWidth = CharsWidth(line, static_cast<int>(std::strlen(line)));

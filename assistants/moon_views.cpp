@@ -6,7 +6,9 @@
 
 #include "compute/angle_format.h"
 #include "compute/calendar.h"
+#include "ephemeris/lunar_phases.h"
 #include "ephemeris/moon_phase.h"
+#include "records/preferences.h"
 
 void MoonTableCellTimes(int mode, const MoonTableDay& day, const MoonTableDay& next, double* first,
                         double* second) {
@@ -115,23 +117,37 @@ int MoonCalendarBitmap(double phase, double next, int* fullShown, int* newShown)
 }
 
 void MoonCalendarDays(int year, int month, double phases[31], int bitmaps[31]) {
-  // The walk starts a few days before the 1st (a phase stays over 0.996 or
-  // under 0.004 for two noons at most), so that a mark drawn on the month
-  // before is not drawn again.
-  constexpr int kLeadDays = 3;
-  int y = year, m = month, d = 1;
-  AddDays(&y, &m, &d, -kLeadDays);
+  const int offset = ObserverSite.GmtOffset;
   const int days = DaysInMonth(year, month);
-  double phase = MoonPhase(y, m, d, 12.0, nullptr);  // every day at its noon
-  int fullShown = 0, newShown = 0;
-  for (int i = -kLeadDays; i < days; ++i) {
-    AddDays(&y, &m, &d, 1);
-    const double next = MoonPhase(y, m, d, 12.0, nullptr);
-    const int bitmap = MoonCalendarBitmap(phase, next, &fullShown, &newShown);
-    if (i >= 0) {
-      phases[i] = phase;
-      bitmaps[i] = bitmap;
+  // The month from its first local midnight, in UT as the instants are;
+  // a lunation back for the phase before the 1st.
+  const double start = DateToJD(year, month, 1) - offset / 1440.0;
+  const double before = start - 30.0, end = start + days;
+  int marks[31] = {};  // 6094 full, 6095 new, 0 none
+  bool waning = false;
+  double last = 0;
+  for (const double phase : {0.5, 0.0}) {
+    for (const LunarPhaseEvent& p : LunarPhasesBetween(phase, before, end, false)) {
+      if (p.jd < start) {
+        if (p.jd > last) {
+          last = p.jd;
+          waning = phase > 0;
+        }
+        continue;
+      }
+      int y = 0, m = 0, d = 0;
+      LunarPhaseLocalDate(p.jd, offset, &y, &m, &d);
+      if (y == year && m == month && d >= 1 && d <= days) marks[d - 1] = phase > 0 ? 6094 : 6095;
     }
-    phase = next;
+  }
+  for (int i = 0; i < days; ++i) {
+    phases[i] = MoonPhase(year, month, i + 1, 12.0, nullptr);  // every day at its noon
+    if (marks[i] != 0) {
+      bitmaps[i] = marks[i];
+      waning = marks[i] == 6094;
+      continue;
+    }
+    const int n = std::clamp(static_cast<int>(phases[i] * 6), 0, 5);
+    bitmaps[i] = waning ? 6092 - n : 6081 + n;
   }
 }

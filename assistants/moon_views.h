@@ -82,7 +82,9 @@ int MoonCalendarDayAt(int year, int month, int column, int row);
 // Returns the bitmap id: 6094 full, 6095 new, 6081 + n waxing, 6092 - n
 // waning (n = phase x 6 truncated).
 int MoonCalendarBitmap(double phase, double next, int* fullShown, int* newShown);
-// The calendar's days of a month: each day's phase at its local noon and
-// its bitmap, the marks carried from the days before the 1st, so that a full
-// or new moon is marked once over the pages of months side by side.
+// The calendar's days of a month at the observing site: each day's phase at
+// its local noon and its bitmap. A full or new moon is marked on the local
+// date of its instant (LunarPhasesBetween, LunarPhaseLocalDate: the date the
+// Events list gives it), so once over the pages of months side by side; the
+// other days are waning from a full moon to the next new one, else waxing.
 void MoonCalendarDays(int year, int month, double phases[31], int bitmaps[31]);

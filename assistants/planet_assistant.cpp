@@ -274,10 +274,7 @@ int PlanetAssistantCommand(int id) {
     }
     case kCtlPlanetSpanList: {
       const int row = GetListSelection(kCtlPlanetSpanList);
-      if (row >= 0 && row < 4 && row != st.eventSpan) {
-        st.eventSpan = row;
-        FreePlanetEvents();
-      }
+      if (row >= 0 && row < 4) st.eventSpan = row;
       PlanetAssistantRedraw();
       return 1;
     }
@@ -348,7 +345,6 @@ int PlanetAssistantCommand(int id) {
     case kCtlPlanetNow:
       PlanetAssistantClockDate();
       SaveDate();
-      if (st.view == kPlanetViewEvents) FreePlanetEvents();
       PlanetAssistantShowDateTime();
       PlanetAssistantRedraw();
       return 1;
@@ -357,7 +353,6 @@ int PlanetAssistantCommand(int id) {
       int second = 0;
       SelectDateTime(&st.year, &st.month, &st.day, &st.hour, &st.minute, &second);
       SaveDate();
-      if (st.view == kPlanetViewEvents) FreePlanetEvents();
       PlanetAssistantShowDateTime();
       PlanetAssistantRedraw();
       return 1;
@@ -380,7 +375,12 @@ void PlanetAssistantStep(int delta, int key) {
         GraphView.chartCursorX += delta;
         TrackGraphCursor(GraphView.chartCursorX, 50, kCtlPlanetDate, 0, st.year, st.month);
         break;
-      case kPlanetViewEvents: break;
+      case kPlanetViewEvents:
+        // The date field follows the key; the list is searched once it is
+        // let go.
+        AddDays(&st.year, &st.month, &st.day, delta);
+        PlanetAssistantShowDateTime();
+        break;
       default:
         AddDays(&st.year, &st.month, &st.day, delta);
         PlanetAssistantRedraw();
@@ -388,7 +388,8 @@ void PlanetAssistantStep(int delta, int key) {
     }
   } while (repeat.Again());
   st.stepping = 0;
-  if (st.view == kPlanetViewEcliptic || st.view == kPlanetViewSun) PlanetAssistantRedraw();
+  if (st.view == kPlanetViewEcliptic || st.view == kPlanetViewSun || st.view == kPlanetViewEvents)
+    PlanetAssistantRedraw();
   // The quick star field has no paths: the whole picture once more.
   if (st.view == kPlanetViewSky) DrawPlanetSkyField(1);
 }
@@ -556,6 +557,8 @@ void InitControls(plat::WindowId dialog) {
   InitList(dialog, kCtlPlanetEvents, 0, -1, 1);
   // Event rows hold an icon and the detail text: 18 scaled pixels each.
   plat::ListViewSetRowHeight(plat::GetDialogItem(dialog, kCtlPlanetEvents), static_cast<int>(18 * DisplayScaleY));
+  // A line under the list for the span it holds (PlanetEventsSearch).
+  MoveControlBy(dialog, kCtlPlanetEvents, 0, 0, 0, -PlanetAssistantSy(18));
   for (int id : {kCtlPlanetChart, kCtlPlanetEvents, kCtlPlanetPeriodLabel, kCtlPlanetSpan, kCtlPlanetFilterLabel,
                  kCtlPlanetFilter, kCtlPlanetSkyField, kCtlPlanetSkyPeriod})
     ShowControl(dialog, id, 0);

@@ -30,6 +30,12 @@ struct PlanetAssistantState {
   int32_t chartQuantity = 0;  // 0..4
   int32_t eventSpan = 0;      // 0..3
   int32_t eventFilter = 0;    // 0..4
+  // What the event list is the search of: the local date its span starts
+  // on, the span row and the site's GMT offset (minutes); listYear < 0
+  // until a search. The list is searched again once the date shown is
+  // another, unless it is the date of the event chosen on the list.
+  int32_t listYear = -1, listMonth = 0, listDay = 0, listSpan = 0, listOffset = 0;
+  int32_t chosenYear = -1, chosenMonth = 0, chosenDay = 0;  // the chosen event's local date
   int32_t skyField = 0;       // 0..12, the star field's zoom index
   int32_t skyPeriod = 2;      // 0..8, "5d"
   float skyCentreAz = 0, skyCentreAlt = 0;  // degrees; both 0: no centre chosen

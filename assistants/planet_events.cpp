@@ -56,32 +56,16 @@ double EventJD(const PlanetEvent& e) {
 }
 
 // Full (phase 0.5) or new (0) moons whose instant (JD, UT) falls within
-// [startJd, endJd), with their eclipses; year/month/day: the span's first date.
-void AddMoonPhases(double phase, double startJd, double endJd, int year, int month, int day) {
-  int y = year, mo = month, d = day, h = 0, mi = 0, s = 0;
+// [startJd, endJd), with their eclipses.
+void AddMoonPhases(double phase, double startJd, double endJd) {
   const int eventType = phase > 0 ? kPlanetEventLunarEclipse : kPlanetEventSolarEclipse;
-  // The lunation nearest the first date may lie before it: start one earlier.
-  int k = 0;
-  double kind = kEclipseNone, greatest = -1;
-  if (MoonPhaseAndEclipse(phase, 0, nullptr, nullptr, &k, &d, &mo, &y, 0, 0, nullptr) <= 0) return;
-  --k;
-  const int most = static_cast<int>((endJd - startJd) / 29.5) + 3;
-  for (int i = 0; i < most; ++i, ++k) {
-    // A k of 0 is derived again from the date: give the date of lunation 0.
-    if (k == 0) y = 2000, mo = 1, d = 6;
-    int lunation = k;
-    kind = kEclipseNone;
-    greatest = -1;
-    const double jd = MoonPhaseAndEclipse(phase, 1, &kind, &greatest, &lunation, &d, &mo, &y, 0, 0, nullptr);
-    if (jd <= 0) break;
-    JDToDate(jd, &y, &mo, &d, &h, &mi, &s);
-    if (jd >= endJd) break;
-    if (jd < startJd) continue;
+  for (const LunarPhaseEvent& p : LunarPhasesBetween(phase, startJd, endJd, true)) {
+    int y, mo, d, h, mi, s;
+    JDToDate(p.jd, &y, &mo, &d, &h, &mi, &s);
     AddPlanetEvent(0, 0, kPlanetEventMoonPhase, phase > 0 ? 100.0f : 0.0f, y, mo, d, h, mi);
-    if (kind != kEclipseNone && greatest > 0) {
-      int ey, emo, ed, eh, emi, es;
-      JDToDate(greatest, &ey, &emo, &ed, &eh, &emi, &es);
-      AddPlanetEvent(0, 0, eventType, static_cast<float>(kind), ey, emo, ed, eh, emi);
+    if (p.type != kEclipseNone && p.greatest > 0) {
+      JDToDate(p.greatest, &y, &mo, &d, &h, &mi, &s);
+      AddPlanetEvent(0, 0, eventType, static_cast<float>(p.type), y, mo, d, h, mi);
     }
   }
 }
@@ -301,6 +285,13 @@ void AddPlanetEvent(int body1, int body2, int type, float value, int year, int m
   AppendPlanetEvent(added);
 }
 
+void PlanetEventLocalTime(const PlanetEvent& e, int gmtOffsetMinutes, int* year, int* month, int* day, int* hour,
+                          int* minute) {
+  const double jd = DateTimeToJD(e.year, e.month, e.day, e.hour, e.minute + gmtOffsetMinutes, 0, 0);
+  int second = 0;
+  JDToDateTime(jd, year, month, day, hour, minute, &second);
+}
+
 int EventSpanDays(int year, int month, int day, int span) {
   int y = year, mo = month, d = day;
   AddMonths(&y, &mo, &d, EventSpanMonths[span >= 0 && span < 4 ? span : 0]);
@@ -310,8 +301,8 @@ int EventSpanDays(int year, int month, int day, int span) {
 void SearchPlanetEvents(int year, int month, int day, int spanDays) {
   // The span from local midnight of the date, in UT as the phases are.
   const double startJd = DateToJD(year, month, day) - ObserverSite.GmtOffset / 1440.0;
-  AddMoonPhases(0.5, startJd, startJd + spanDays, year, month, day);
-  AddMoonPhases(0.0, startJd, startJd + spanDays, year, month, day);
+  AddMoonPhases(0.5, startJd, startJd + spanDays);
+  AddMoonPhases(0.0, startJd, startJd + spanDays);
 
   // Each candidate moved to its event's instant, and kept when that lies in
   // the span: spans side by side list each event once.
@@ -399,4 +390,6 @@ void FreePlanetEvents() {
   PlanetEventCount = 0;
   PlanetEventsTruncated = false;
   PlanetAssistant.eventFilter = 0;
+  PlanetAssistant.listYear = -1;
+  PlanetAssistant.chosenYear = -1;
 }

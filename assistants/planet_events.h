@@ -45,6 +45,10 @@ extern bool PlanetEventsTruncated;
 // the date of the smaller value. Moon phases and eclipses are never merged.
 void AddPlanetEvent(int body1, int body2, int type, float value, int year, int month, int day, int hour,
                     int minute);
+// An event's instant, found in UT, on the clock of a site gmtOffsetMinutes
+// ahead of UT: the date and time the list shows.
+void PlanetEventLocalTime(const PlanetEvent& e, int gmtOffsetMinutes, int* year, int* month, int* day, int* hour,
+                          int* minute);
 // Fills the list for spanDays from a local date: the full and new moons
 // whose instants fall within the span from the date's local midnight, with
 // their eclipses; then, in time order, the planets' events whose instants
@@ -69,6 +73,7 @@ int SortPlanetEventsFor(int filter);
 // Index of the first event that passes the filter on a list sorted for it: 0
 // for "All" or an empty list, the count when none passes.
 int FirstPlanetEventOfFilter(int filter);
-// Releases the list, its count and the truncation flag, and sets the
-// assistant's event filter to "All".
+// Releases the list, its count and the truncation flag, sets the
+// assistant's event filter to "All" and forgets what the list was the search
+// of.
 void FreePlanetEvents();

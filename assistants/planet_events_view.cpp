@@ -32,11 +32,8 @@ int PlanetEventsViewSy(double n) { return static_cast<int>(n * DisplayScaleY); }
 void PlanetEventsViewText(const char* text, int x, int y) { DrawTextAt(text, static_cast<int>(std::strlen(text)), x, y); }
 bool truncationShown = false;
 
-// An event's instant, found in UT, on the site's clock.
 void EventLocalTime(const PlanetEvent& e, int* year, int* month, int* day, int* hour, int* minute) {
-  const double jd = DateTimeToJD(e.year, e.month, e.day, e.hour, e.minute + ObserverSite.GmtOffset, 0, 0);
-  int second = 0;
-  JDToDateTime(jd, year, month, day, hour, minute, &second);
+  PlanetEventLocalTime(e, ObserverSite.GmtOffset, year, month, day, hour, minute);
 }
 
 void SetRowCount(int rows) {
@@ -139,6 +136,9 @@ void PlanetEventDetail(const PlanetEventsFormHooks& form) {
   if (index >= PlanetEventCount) return;
   const PlanetEvent& e = PlanetEvents[index];
   EventLocalTime(e, &st.year, &st.month, &st.day, &st.hour, &st.minute);
+  st.chosenYear = st.year;
+  st.chosenMonth = st.month;
+  st.chosenDay = st.day;
   form.showDateTime();
   // Last line first: each bar covers the hour labels that the bar under it
   // writes over its lower edge.
@@ -155,14 +155,38 @@ void PlanetEventsSearch(const PlanetEventsFormHooks& form) {
   const Rect area{0, PlanetEventsViewSy(24), W, H - PlanetEventsViewSy(22) - PlanetEventsViewSy(24)};
   EraseRect(&area, 0);
   form.showEventControls();
-  if (PlanetEventCount == 0) {
+  const int span = st.eventSpan >= 0 && st.eventSpan < 4 ? st.eventSpan : 0;
+  // However the date changed (the date popup, the clock button, Left and
+  // Right in any view, another site), the list is the search of the date
+  // and span shown; the date the list's own chosen event gave keeps it.
+  const bool chosen = st.year == st.chosenYear && st.month == st.chosenMonth && st.day == st.chosenDay;
+  const bool same = st.listYear == st.year && st.listMonth == st.month && st.listDay == st.day &&
+                    st.listSpan == span && st.listOffset == ObserverSite.GmtOffset;
+  if (st.listYear < 0 || (!same && !(chosen && st.listSpan == span && st.listOffset == ObserverSite.GmtOffset))) {
+    FreePlanetEvents();
     ShowWaitCursor(1);
-    const int span = st.eventSpan >= 0 && st.eventSpan < 4 ? st.eventSpan : 0;
     SearchPlanetEvents(st.year, st.month, st.day, EventSpanDays(st.year, st.month, st.day, span));
     HideWaitCursor(0);
+    st.listYear = st.year;
+    st.listMonth = st.month;
+    st.listDay = st.day;
+    st.listSpan = span;
+    st.listOffset = ObserverSite.GmtOffset;
     truncationShown = false;
   }
   SortPlanetEvents();
+  // The span the list holds, under it: from its first date's local
+  // midnight to that of the date it ends on.
+  int y = st.listYear, m = st.listMonth, d = st.listDay;
+  AddDays(&y, &m, &d, EventSpanDays(st.listYear, st.listMonth, st.listDay, st.listSpan));
+  char from[16], to[16], text[48];
+  DateToStr(from, st.listDay, st.listMonth, st.listYear, sizeof from);
+  DateToStr(to, d, m, y, sizeof to);
+  std::snprintf(text, sizeof text, "From %s to %s", from, to);
+  SetDrawTextColor(GetForeColor());
+  SetBackColor(GetBackColor());
+  const int bandTop = H - PlanetEventsViewSy(22) - 3 * (PlanetEventsViewSy(13) + PlanetEventsViewSy(5));
+  PlanetEventsViewText(text, PlanetEventsViewSx(4), bandTop - PlanetEventsViewSy(18));
   PlanetEventDetail(form);
   if (PlanetEventsTruncated && !truncationShown) {
     truncationShown = true;

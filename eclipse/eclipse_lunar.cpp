@@ -170,7 +170,7 @@ void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int 
   y += EclipseLunarTr(4.0 * sX);
   EclipseLunarText("Eclipse Information", 2, y);
   FontSet(4);
-  DoubleToStr(a, c.gamma + 0.0005, 3, sizeof a);
+  DoubleToStr(a, c.gamma, 3, sizeof a);
   DoubleToStr(b, r.separation / 3600.0, 3, sizeof b);
   char brief[64];
   std::snprintf(brief, sizeof brief, "(Axis %s\xB0)", b);
@@ -182,7 +182,7 @@ void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int 
   int x = 2 + ScaledX(5);
   y += p;
   EclipseLunarText("Penumbral Magnitude", x, y);
-  DoubleToStr(a, c.penumbralMagnitude + 0.005, 2, sizeof a);
+  DoubleToStr(a, c.penumbralMagnitude, 2, sizeof a);
   EclipseLunarText(a, x + ScaledX(110), y);
   EclipseLunarText("Radius", x + ScaledX(150), y);
   // The shadow radii of the contact record are in Earth radii (at the Moon's
@@ -195,7 +195,7 @@ void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int 
   if (c.umbralMagnitude < 0)
     std::snprintf(a, sizeof a, "-");
   else
-    DoubleToStr(a, c.umbralMagnitude + 0.005, 2, sizeof a);
+    DoubleToStr(a, c.umbralMagnitude, 2, sizeof a);
   EclipseLunarText(a, x + ScaledX(110), y);
   EclipseLunarText("Radius", x + ScaledX(150), y);
   DoubleToStr(a, c.umbralRadius, 3, sizeof a);
@@ -390,10 +390,10 @@ int DrawLunarEclipseDiagram(const EclipseList* list, int index, double, double, 
   int k0 = 0, xr = xl;
   if (d == 1) k0 = 13, xr = -118;
   const int pp = ScaledY(13);
-  DoubleToStr(num, Ap / 2 / 60 + 0.005, 2, sizeof num);
+  DoubleToStr(num, Ap / 2 / 60, 2, sizeof num);
   std::snprintf(text, sizeof text, "P. Radius=%s\xB0", num);
   EclipseLunarText(text, 2 * xr + ScaledX(157), ScaledY(24) + (k0 + 1) * pp);
-  DoubleToStr(num, Au / 2 / 60 + 0.005, 2, sizeof num);
+  DoubleToStr(num, Au / 2 / 60, 2, sizeof num);
   std::snprintf(text, sizeof text, "U. Radius=%s\xB0", num);
   EclipseLunarText(text, 2 * xr + ScaledX(157), ScaledY(24) + (k0 + 2) * pp);
   struct Contact {

@@ -278,3 +278,29 @@ bool LunarPhaseEventOf(int lunation, double phase, bool eclipseTest, double delt
   contacts->u = u;
   return true;
 }
+
+std::vector<LunarPhaseEvent> LunarPhasesBetween(double phase, double startJd, double endJd, bool eclipseTest) {
+  std::vector<LunarPhaseEvent> out;
+  if (!(endJd > startJd)) return out;
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  JDToDate(startJd, &y, &mo, &d, &h, &mi, &s);
+  // The lunation nearest the start may lie after its phase: start one earlier.
+  int k = DeriveLunation(y, mo, d, h, mi) - 1;
+  const int most = static_cast<int>((endJd - startJd) / 29.5) + 4;
+  for (int i = 0; i < most; ++i, ++k) {
+    // Delta T of the phase's own date, from its mean instant.
+    JDToDate(2451550.09766 + 29.530588861 * (k + phase), &y, &mo, &d, &h, &mi, &s);
+    LunarPhaseEvent event;
+    if (!LunarPhaseEventOf(k, phase, eclipseTest && (static_cast<int>(4.0 * phase) & 1) == 0, DeltaT(y, mo, d),
+                           &event))
+      break;
+    if (event.jd >= endJd) break;
+    if (event.jd >= startJd) out.push_back(event);
+  }
+  return out;
+}
+
+void LunarPhaseLocalDate(double jd, int gmtOffsetMinutes, int* year, int* month, int* day) {
+  int h = 0, mi = 0, s = 0;
+  JDToDate(jd + gmtOffsetMinutes / 1440.0, year, month, day, &h, &mi, &s);
+}

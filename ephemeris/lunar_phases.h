@@ -4,6 +4,8 @@
 // returns true on success.
 #pragma once
 
+#include <vector>
+
 // Eclipse type codes.
 inline constexpr double kEclipseNone = -1;
 inline constexpr double kEclipsePenumbral = 1;  // lunar only
@@ -58,3 +60,14 @@ struct LunarPhaseEvent {
 // full moon. False for a phase outside [0, 1) quarters.
 [[nodiscard]] bool LunarPhaseEventOf(int lunation, double phase, bool eclipseTest, double deltaTSeconds,
                                      LunarPhaseEvent* out);
+
+// The phases (0 new, 0.25 first quarter, 0.5 full, 0.75 last quarter) whose
+// instants (JD, UT) fall within [startJd, endJd), in time order, a new or
+// full moon tested for its eclipse when eclipseTest; each with Delta T of its
+// own date. The one source of a phase's instant for every screen: the Events
+// list lists these, the Moon calendar marks them.
+std::vector<LunarPhaseEvent> LunarPhasesBetween(double phase, double startJd, double endJd, bool eclipseTest);
+
+// The local civil date, at gmtOffsetMinutes ahead of UT, of a phase's
+// instant (JD, UT): the date on which every screen shows it.
+void LunarPhaseLocalDate(double jd, int gmtOffsetMinutes, int* year, int* month, int* day);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "compute/angles.h"
 #include "compute/calendar.h"
@@ -84,37 +85,6 @@ struct Crossing {
 };
 // More than a rise and a set a day only where the altitude grazes the limit.
 constexpr int kMaxCrossings = 16;
-
-// The crossings of the limit from 4 h before the date to 4 h after it, in time
-// order: the altitude every half hour, each change of side narrowed by
-// bisection. A rise and a set within one half hour go unseen: the altitude
-// then passes the limit by less than 7' cos(latitude) cos(dec), below the
-// accuracy of the quick places.
-int FindCrossings(const DayPath& path, Crossing crossings[kMaxCrossings]) {
-  constexpr int kSteps = 64;
-  constexpr double kStep = (kEventsTo - kEventsFrom) / kSteps;
-  int count = 0;
-  double a = kEventsFrom, fa = path.AboveLimit(a);
-  for (int k = 1; k <= kSteps && count < kMaxCrossings; ++k) {
-    const double b = kEventsFrom + k * kStep, fb = path.AboveLimit(b);
-    if ((fa < 0.0) != (fb < 0.0)) {
-      const bool rising = fa < 0.0;
-      double lo = a, hi = b;  // below the limit at lo when rising
-      for (int i = 0; i < 21; ++i) {  // to a millisecond
-        const double mid = 0.5 * (lo + hi);
-        if ((path.AboveLimit(mid) < 0.0) == rising) {
-          lo = mid;
-        } else {
-          hi = mid;
-        }
-      }
-      crossings[count++] = {0.5 * (lo + hi), rising};
-    }
-    a = b;
-    fa = fb;
-  }
-  return count;
-}
 
 // The crossing of one way to report for the date: of those within the day
 // the one nearest target, else the one nearest the day. False without any.
@@ -345,6 +315,70 @@ bool CrossingNear(const Above& above, double hours, bool rising, double reach, d
   return false;
 }
 
+// A turn of `above` between a and b (hours; a least when `low`, else a
+// greatest) with `above` on one side at both ends: its extremum found by
+// golden section to about 10 s, and where it lies on the other side the two
+// crossings about it (a dip below the limit, or a rise above it, however
+// short) into out[0..1], in time order. Returns how many: 0 or 2.
+template <class Above>
+int TurnCrossings(const Above& above, double a, double b, bool low, LimitCrossing out[2]) {
+  const double fa = above(a);
+  const double turn = GoldenSectionLeast([&](double h) { return low ? above(h) : -above(h); }, a, b, 10.0 / 3600.0);
+  const double fTurn = above(turn);
+  if ((fTurn < 0.0) == (fa < 0.0)) return 0;
+  const bool risesFirst = fa < 0.0;
+  out[0] = {CrossingBetween(above, a, turn), risesFirst};
+  out[1] = {CrossingBetween(above, turn, b), !risesFirst};
+  return 2;
+}
+
+// The crossings of `above` (hours; positive above the limit) within [from,
+// to], in time order: its value every `step` hours, each change of side
+// between samples narrowed (CrossingBetween), and each turn of the samples
+// that stays on one side searched (TurnCrossings), so that a dip below the
+// limit or a rise above it shorter than the step is found wherever the
+// extremum passes the line. Returns the count (at most `most`).
+template <class Above>
+int CrossingsOver(const Above& above, double from, double to, double step, LimitCrossing out[], int most) {
+  const int steps = std::max(2, static_cast<int>(std::ceil((to - from) / step)));
+  const double h = (to - from) / steps;
+  std::vector<double> f(steps + 1);
+  for (int k = 0; k <= steps; ++k) f[k] = above(from + k * h);
+  int n = 0;
+  for (int k = 1; k <= steps && n < most; ++k) {
+    const double a = from + (k - 1) * h, b = from + k * h;
+    if ((f[k - 1] < 0.0) != (f[k] < 0.0)) {
+      out[n++] = {CrossingBetween(above, a, b), f[k - 1] < 0.0};
+      continue;
+    }
+    if (k == steps || n + 2 > most) continue;
+    // A turn of the samples at k on one side from k - 1 to k + 1.
+    const bool low = f[k] <= f[k - 1] && f[k] <= f[k + 1], high = f[k] >= f[k - 1] && f[k] >= f[k + 1];
+    if (!(low || high) || (f[k + 1] < 0.0) != (f[k] < 0.0)) continue;
+    // Only a turn toward the line can cross it.
+    if ((low && f[k] < 0.0) || (high && f[k] >= 0.0)) continue;
+    LimitCrossing pair[2];
+    if (TurnCrossings(above, a, from + (k + 1) * h, low, pair) == 2) {
+      out[n++] = pair[0];
+      out[n++] = pair[1];
+      ++k;  // the next interval is this turn's second half
+    }
+  }
+  return n;
+}
+
+// The crossings of the limit on the path from 4 h before the date to 4 h
+// after it, in time order: CrossingsOver with the path's altitude every half
+// hour, so that a dip below the limit or a rise above it shorter than that
+// is found too.
+int FindCrossings(const DayPath& path, Crossing crossings[kMaxCrossings]) {
+  LimitCrossing found[kMaxCrossings];
+  const int n = CrossingsOver([&path](double hours) { return path.AboveLimit(hours / 24.0); }, 24.0 * kEventsFrom,
+                              24.0 * kEventsTo, 0.5, found, kMaxCrossings);
+  for (int i = 0; i < n; ++i) crossings[i] = {found[i].hours / 24.0, found[i].rising};
+  return n;
+}
+
 // The crossings in time order into `out`, a crossing of the way of the one
 // before it and within 2 minutes of it left out (one crossing found from two
 // sides). Returns the count.
@@ -356,24 +390,6 @@ int SortedCrossings(Crossing found[kMaxCrossings], int n, Crossing out[kMaxCross
     out[kept++] = found[i];
   }
   return kept;
-}
-
-// The Sun's crossings found on the interpolated path (day fractions), each
-// within an hour of the date found again next to where the path put it on
-// the Sun's place at its own moment (`sun`), within 3 hours each side: at a
-// pole its altitude moves by an arcminute an hour, and the quick places put
-// a crossing twenty minutes off. Without one there the first time stands,
-// as it does for the crossings further from the date.
-int SunCrossings(const AltitudeAbove& sun, Crossing crossings[kMaxCrossings], int count) {
-  constexpr double kNear = 1.0 / 24.0;  // days
-  Crossing found[kMaxCrossings];
-  for (int i = 0; i < count; ++i) {
-    double hours = 24.0 * crossings[i].m;
-    if (crossings[i].m > -kNear && crossings[i].m < 1.0 + kNear)
-      CrossingNear(sun, hours, crossings[i].rising, 3.0, 24.0 * kEventsFrom, 24.0 * kEventsTo, &hours);
-    found[i] = {hours / 24.0, crossings[i].rising};
-  }
-  return SortedCrossings(found, count, crossings);
 }
 
 // A finer place of the body than the interpolated path's: `refine` brings
@@ -499,16 +515,19 @@ int SunRiseSet(int year, int month, int day, double* rise, double* transit, doub
 
 namespace {
 
-// The crossings on the Moon's place at its own moment. Near a circumpolar
-// spell the Moon grazes the limit, and the places of three midnights put its
-// rise and set minutes off, or smooth a dip of a few minutes of arc below the
-// limit away, or invent one. So where the path's altitude turns within half
-// a degree of the limit (its half-hourly samples), the Moon's own turn is
-// found there and the crossings about it are its own (two, or none). Every
-// other crossing is found again next to where the path put it, within an
-// hour each side; without one there the first time stands. The search stays
-// within 4 h of the date.
-int MoonCrossings(const DayPath& path, const AltitudeAbove& above, Crossing crossings[kMaxCrossings], int count) {
+// The crossings on a body's place at its own moment (the Sun's or the
+// Moon's). Where a body grazes its limit (the Moon near a circumpolar spell,
+// the Sun near the start or end of the midnight sun) the places of three
+// midnights put its rise and set minutes off, or smooth a dip of a few
+// minutes of arc below the limit away, or invent one. So where the path's
+// altitude turns within half a degree of the limit (its half-hourly
+// samples), the body's own turn is found there and the crossings about it
+// are its own (two, or none: TurnCrossings). Every other crossing is found
+// again next to where the path put it, within `reach` hours each side;
+// without one there the first time stands. The search stays within 4 h of
+// the date.
+int PlaceCrossings(const DayPath& path, const AltitudeAbove& above, double reach, Crossing crossings[kMaxCrossings],
+                   int count) {
   constexpr int kSteps = 64;
   constexpr double kStep = (kEventsTo - kEventsFrom) / kSteps;  // days
   const double kNear = std::sin(0.5 * kDegToRad);
@@ -523,23 +542,16 @@ int MoonCrossings(const DayPath& path, const AltitudeAbove& above, Crossing cros
     const bool low = f[k] <= f[k - 1] && f[k] <= f[k + 1], high = f[k] >= f[k - 1] && f[k] >= f[k + 1];
     if (!(low || high) || std::fabs(f[k]) > kNear) continue;
     const double a = 24.0 * (kEventsFrom + (k - 1) * kStep), b = 24.0 * (kEventsFrom + (k + 1) * kStep);
-    const double fa = above(a), fb = above(b);
-    if ((fa < 0.0) != (fb < 0.0)) continue;  // a crossing at the edge: found as any other
-    // The Moon's turn between a and b by golden section, to about 10 s.
-    const double turn =
-        GoldenSectionLeast([&](double h) { return low ? above(h) : -above(h); }, a, b, 10.0 / 3600.0);
-    const double fTurn = above(turn);
+    if ((above(a) < 0.0) != (above(b) < 0.0)) continue;  // a crossing at the edge: found as any other
     spans[turns][0] = a;
     spans[turns][1] = b;
     ++turns;
-    if ((fTurn < 0.0) == (fa < 0.0) || n + 2 > kMaxCrossings) {
-      ++k;  // no crossing there; the next sample is this turn's end
-      continue;
+    LimitCrossing pair[2];
+    if (n + 2 <= kMaxCrossings && TurnCrossings(above, a, b, low, pair) == 2) {
+      found[n++] = {pair[0].hours / 24.0, pair[0].rising};
+      found[n++] = {pair[1].hours / 24.0, pair[1].rising};
     }
-    const bool risesFirst = fa < 0.0;
-    found[n++] = {CrossingBetween(above, a, turn) / 24.0, risesFirst};
-    found[n++] = {CrossingBetween(above, turn, b) / 24.0, !risesFirst};
-    ++k;
+    ++k;  // the next sample is this turn's end
   }
   for (int i = 0; i < count && n < kMaxCrossings; ++i) {
     const double hours = 24.0 * crossings[i].m;
@@ -547,7 +559,7 @@ int MoonCrossings(const DayPath& path, const AltitudeAbove& above, Crossing cros
     for (int t = 0; t < turns; ++t) inTurn = inTurn || (hours > spans[t][0] && hours < spans[t][1]);
     if (inTurn) continue;
     double at = hours;
-    CrossingNear(above, hours, crossings[i].rising, 1.0, 24.0 * kEventsFrom, 24.0 * kEventsTo, &at);
+    CrossingNear(above, hours, crossings[i].rising, reach, 24.0 * kEventsFrom, 24.0 * kEventsTo, &at);
     found[n++] = {at / 24.0, crossings[i].rising};
   }
   return SortedCrossings(found, n, crossings);
@@ -572,7 +584,7 @@ int MoonRiseSetAt(const Site& site, const double deltaTSeconds[3], int year, int
   // to the date before or after.
   FinerPlace finer;
   finer.refine = [&](Crossing crossings[kMaxCrossings], int count) {
-    return MoonCrossings(path, moon, crossings, count);
+    return PlaceCrossings(path, moon, 1.0, crossings, count);
   };
   finer.above = [&moon](double m) { return moon(24.0 * m); };
   return RiseTransitSetOnPath(path, dec, finer, out);
@@ -588,7 +600,11 @@ int SunDayAt(const Site& site, const double deltaTSeconds[3], int year, int mont
   const DayPath path = MakeDayPath(site, deltaTSeconds[1], CivilTime{year, month, day, 0, 0, 0}, ra, dec, h0);
   const AltitudeAbove sun(site, deltaTSeconds[1], year, month, day, false, h0);
   FinerPlace finer;
-  finer.refine = [&sun](Crossing crossings[kMaxCrossings], int count) { return SunCrossings(sun, crossings, count); };
+  // At a pole the Sun's altitude moves by an arcminute an hour, and the
+  // quick places put a crossing twenty minutes off: found again within 3 h.
+  finer.refine = [&](Crossing crossings[kMaxCrossings], int count) {
+    return PlaceCrossings(path, sun, 3.0, crossings, count);
+  };
   finer.above = [&sun](double m) { return sun(24.0 * m); };
   return RiseTransitSetOnPath(path, dec, finer, out);
 }
@@ -634,20 +650,16 @@ int MoonTimesOfDay(int year, int month, int day, RiseTransitSetTimes* moon) {
 namespace {
 
 // The body's sides over [from, to]: its altitude every 20 minutes, each
-// change of side narrowed (CrossingBetween). A rise and a set within 20 minutes
-// go unseen: the body then grazes its limit by seconds of arc.
+// change of side narrowed and each turn that comes near the limit searched
+// (CrossingsOver), so that a dip below or a rise above it shorter than the
+// step is one stretch of its own.
 LimitSides SidesOver(const AltitudeAbove& above, double from, double to) {
   constexpr double kStep = 1.0 / 3.0;
   LimitSides sides;
-  double a = from, fa = above(a);
-  sides.belowAtStart = fa < 0.0;
-  const int steps = static_cast<int>(std::ceil((to - from) / kStep));
-  for (int k = 1; k <= steps && sides.count < kMaxDayCrossings; ++k) {
-    const double b = std::fmin(from + k * kStep, to), fb = above(b);
-    if ((fa < 0.0) != (fb < 0.0)) sides.hours[sides.count++] = CrossingBetween(above, a, b);
-    a = b;
-    fa = fb;
-  }
+  sides.belowAtStart = above(from) < 0.0;
+  LimitCrossing crossings[kMaxDayCrossings];
+  sides.count = CrossingsOver(above, from, to, kStep, crossings, kMaxDayCrossings);
+  for (int i = 0; i < sides.count; ++i) sides.hours[i] = crossings[i].hours;
   return sides;
 }
 
@@ -663,7 +675,7 @@ int SunCrossingsAt(const Site& site, const double deltaTSeconds[3], int year, in
   const AltitudeAbove sun(site, deltaTSeconds[1], year, month, day, false, h0);
   // Found again on the Sun's own place before the day is judged: at a pole
   // one twenty minutes from midnight can move across it.
-  const int refined = SunCrossings(sun, crossings, count);
+  const int refined = PlaceCrossings(path, sun, 3.0, crossings, count);
   int n = 0;
   for (int i = 0; i < refined && n < kMaxDayCrossings; ++i) {
     if (crossings[i].m < 0.0 || crossings[i].m > 1.0) continue;
@@ -841,6 +853,41 @@ int MovingBodyRiseSet(int year, int month, int day, double latitudeDeg, double l
   };
   double r = 0, t = 0, s = 0;
   const double cosH0 = timesAt(12.0, &r, &t, &s);
+  if (!(cosH0 >= -1.0 && cosH0 <= 1.0)) {
+    // Up (or down) all day by the noon place: where the altitude's least
+    // (greatest) comes within a degree of the limit, the day is searched on
+    // the place at each moment for a dip below it (a rise above it) however
+    // short (CrossingsOver).
+    double ra = 0, dec = 0;
+    placeAt(12.0, &ra, &dec);
+    const double phi = latitudeDeg * kDegToRad;
+    const double margin = (std::fabs(cosH0) - 1.0) * std::cos(phi) * std::cos(dec * kDegToRad);
+    if (margin < std::sin(kDegToRad)) {
+      const double lstNoon = LocalSiderealTime(year, month, day, 12, 0, 0, longitudeWestDeg, gmtOffset);
+      const double sinPhi = std::sin(phi), cosPhi = std::fabs(std::cos(phi)), sinLimit = std::sin(limit);
+      const auto above = [&](double hours) {
+        double a = 0, d = 0;
+        placeAt(hours, &a, &d);
+        const double hourAngle = (lstNoon + (hours - 12.0) * kSiderealPerSolar - a) * 15.0 * kDegToRad;
+        const double delta = d * kDegToRad;
+        return sinPhi * std::sin(delta) + cosPhi * std::cos(delta) * std::cos(hourAngle) - sinLimit;
+      };
+      LimitCrossing crossings[kMaxDayCrossings];
+      const int n = CrossingsOver(above, 0.0, 24.0, 0.5, crossings, kMaxDayCrossings);
+      if (n > 0) {
+        double firstRise = -1, firstSet = -1;
+        for (int i = 0; i < n; ++i) {
+          double& slot = crossings[i].rising ? firstRise : firstSet;
+          if (slot < 0) slot = crossings[i].hours;
+        }
+        if (course) *course = DayCourse::kCrosses;
+        *rise = firstRise >= 0 ? firstRise : 0.0;
+        *set = firstSet >= 0 ? firstSet : kNeverSetsEnd;
+        *transit = t;
+        return 0;
+      }
+    }
+  }
   if (course)
     *course = cosH0 > 1.0 ? DayCourse::kDownAllDay : cosH0 < -1.0 ? DayCourse::kUpAllDay : DayCourse::kCrosses;
   // Each event again from the place at its own time, until it stands still

@@ -159,6 +159,14 @@ const char* StationKeeperWords(double elevationDeg) {
   return elevationDeg >= 0 ? kAlwaysAboveWords : kNotVisibleWords;
 }
 
+const char* NoPassWords(double jdUT, TLEElements* el, const SatelliteObserver& observer) {
+  if (!PassPossible(*el, observer)) return kNotVisibleWords;
+  if (!StaysOnOneSide(jdUT, el, observer)) return nullptr;
+  // It keeps its place in the sky: a word on where it stands.
+  SatelliteLookAnglesAt(jdUT, el, observer);
+  return StationKeeperWords(el->elevationDeg);
+}
+
 double NextSearchStart(double losUT, double periodMin, const std::function<double(double jdUT)>& elevationDeg) {
   // A high orbit may rise again a few hours after it set, well within one
   // period: the next search starts a minute after the LOS, past the instant
@@ -337,12 +345,8 @@ void FindNextVisiblePass(int32_t index) {
   TLEElements& el = SatellitePassesElements();
   el.aosJD = el.losJD = 0;
   s.observer = SiteSatelliteObserver(false);
-  if (!PassPossible(el, s.observer)) {
-    ShowInfo(kNotVisibleWords, "");
-  } else if (StaysOnOneSide(J, &el, s.observer)) {
-    // It keeps its place in the sky: no pass to list, but a word on where it stands.
-    SatelliteLookAnglesAt(J, &el, s.observer);
-    ShowInfo(StationKeeperWords(el.elevationDeg), "");
+  if (const char* words = NoPassWords(J, &el, s.observer)) {
+    ShowInfo(words, "");
   } else if (s.passList.count == 0) {
     s.passRow = -1;
     const Rect box = {boxX, boxY, boxW, boxH};

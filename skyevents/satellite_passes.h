@@ -43,6 +43,11 @@ inline constexpr char kNotVisibleWords[] = "This satellite is not visible from y
 inline constexpr char kAlwaysAboveWords[] =
     "This satellite stays above your horizon all the time: it does not rise or set.";
 const char* StationKeeperWords(double elevationDeg);
+// What stands instead of a pass list for `el` at `observer` from jdUT: the
+// orbit never brings it above the horizon (kNotVisibleWords), or it keeps
+// station (StationKeeperWords of its elevation then); nullptr when it rises
+// and sets. The look angles of `el` are left at jdUT for a station keeper.
+const char* NoPassWords(double jdUT, TLEElements* el, const SatelliteObserver& observer);
 
 // Where the Pass page's next search starts after a pass that set at losUT:
 // the first whole minute after it at which the satellite is below the

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -601,6 +602,144 @@ TEST_F(PlanetAssistantForm, EventsMonthByMonthListEachEventOnce) {
   Quit();
 }
 
+// The Events list is the search of the date and span shown, however the
+// date changed: "1 month" from 12/01/2028, then the date made 01/01/2029 by
+// Right in the Position view, by Right in the Events view itself, by the
+// date form, and by the clock button. Each way the rows are January 2029's
+// (its partial solar eclipse of 01/14 among them), none December's.
+// Mended: the list was searched again only when the date changed in the
+// Events view by the date form or the clock; Right there did nothing.
+TEST_F(PlanetAssistantForm, EventsListFollowsTheDateHoweverItChanged) {
+  StartQuietly();
+  const int16_t savedOffset = ObserverSite.GmtOffset;
+  ObserverSite.GmtOffset = 0;
+  DeviceClockAt clock({2029, 1, 1, 21, 0, 0});
+  const auto january = [&](const std::string& way) {
+    SCOPED_TRACE(way);
+    ASSERT_EQ(PlanetAssistant.view, kPlanetViewEvents);
+    EXPECT_EQ(FieldText(kCtlPlanetDate), "01/01/2029");
+    const int rows = GetListRowCount(plat::GetDialogItem(OpenFormWindow, kCtlPlanetEvents));
+    const int first = FirstPlanetEventOfFilter(PlanetAssistant.eventFilter);
+    ASSERT_GT(rows, 0);
+    bool eclipse = false;
+    for (int i = 0; i < rows; ++i) {
+      char text[96];
+      PlanetEventRowText(PlanetEvents[first + i], text, sizeof text);
+      EXPECT_EQ(std::string(text).rfind("2029/01/", 0), 0u) << text;
+      eclipse = eclipse || std::string(text).rfind("2029/01/14", 0) == 0;
+    }
+    EXPECT_TRUE(eclipse) << "the solar eclipse of 2029-01-14";
+  };
+  const auto december = [&] {
+    PlanetAssistant = PlanetAssistantState{};
+    FreePlanetEvents();
+    PlanetAssistant.eventSpan = 0;
+    OpenOn(2028, 12, 1, kPlanetViewEvents);
+    ASSERT_EQ(FieldText(kCtlPlanetDate), "12/01/2028");
+    ASSERT_GT(PlanetEventCount, 0);
+  };
+  // Right 31 times in the Position view, then back to Events.
+  december();
+  Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewPosition);
+  Key(plat::key::kRight, 31);
+  Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewEvents);
+  january("Right in the Position view");
+  Leave();
+  // Right 31 times in the Events view.
+  december();
+  {
+    DrawnTexts drawn;
+    Key(plat::key::kRight, 31);
+    january("Right in the Events view");
+    bool spanShown = false;
+    for (const plat::TextDraw& d : drawn.draws())
+      spanShown = spanShown || plat::U32ToUtf8(d.text) == "From 01/01/2029 to 02/01/2029";
+    EXPECT_TRUE(spanShown);
+  }
+  // And Left back: December again.
+  Key(plat::key::kLeft, 31);
+  EXPECT_EQ(FieldText(kCtlPlanetDate), "12/01/2028");
+  for (int i = 0; i < PlanetEventCount; ++i) {
+    char text[96];
+    PlanetEventRowText(PlanetEvents[i], text, sizeof text);
+    EXPECT_EQ(std::string(text).rfind("2028/12/", 0), 0u) << text;
+  }
+  Leave();
+  // The date form, opened from the Position view.
+  december();
+  Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewPosition);
+  bool entered = false;
+  harness_->OnIdle([&] {
+    plat::WindowId form = 0;
+    for (plat::WindowId w : plat::GetTopLevelWindows())
+      if (plat::GetDialogItem(w, kCtlDateZone)) form = w;
+    if (entered || !form) return false;
+    entered = true;
+    DateTimeSetFields(2029, 1, 1, 0, 0, 0);
+    plat::PostMessage(form, plat::msg::kCommand, plat::MakeCommandParam(kCtlDateOk));
+    return true;
+  });
+  const plat::Rect field = plat::GetWindowRect(Control(kCtlPlanetDate));
+  harness_->input().Tap((field.left + field.right) / 2, (field.top + field.bottom) / 2);
+  harness_->RunUntil([&] { return entered; });
+  harness_->OnIdle({});
+  Settle();
+  ASSERT_TRUE(entered);
+  Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewEvents);
+  january("the date form in the Position view");
+  Leave();
+  // The clock button in the Position view (the device clock: 01/01/2029).
+  december();
+  Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewPosition);
+  plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlPlanetNow));
+  Settle();
+  Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewEvents);
+  january("the clock button in the Position view");
+  Leave();
+  ObserverSite.GmtOffset = savedOffset;
+  Quit();
+}
+
+// The Events page says where its span ends, under the list: a month from
+// 02/28/2029 runs to 03/28/2029 (the day clamped to the month's length, so
+// that months stepped from their last days leave 03/28 to 03/30 out, which
+// the page now shows). At both sizes, by day and at night; the text does
+// not run under the list or the detail band.
+TEST_F(PlanetAssistantForm, EventsPageShowsTheSpansEnd) {
+  struct Size {
+    int width, height, dpi;
+  };
+  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+    for (int night : {0, 2}) {
+      plat::HarnessOptions options;
+      options.width = size.width, options.height = size.height, options.dpi = size.dpi;
+      StartQuietly(options);
+      Preferences.NightMode = night;
+      ApplyNightColors(night);
+      PlanetAssistant = PlanetAssistantState{};
+      FreePlanetEvents();
+      DrawnTexts drawn;
+      OpenOn(2029, 2, 28, kPlanetViewEvents);
+      const plat::TextDraw* span = nullptr;
+      for (const plat::TextDraw& d : drawn.draws())
+        if (plat::U32ToUtf8(d.text) == "From 02/28/2029 to 03/28/2029") span = &d;
+      ASSERT_NE(span, nullptr);
+      const plat::Rect list = plat::GetWindowRect(Control(kCtlPlanetEvents));
+      EXPECT_GE(span->ink.top, list.bottom) << "under the list";
+      EXPECT_LE(span->ink.right, size.width);
+      Choose(kCtlPlanetSpan, kCtlPlanetSpanList, 1);
+      bool three = false;
+      for (const plat::TextDraw& d : drawn.draws())
+        three = three || plat::U32ToUtf8(d.text) == "From 02/28/2029 to 05/28/2029";
+      EXPECT_TRUE(three) << "3 months";
+      Shot("planet_events_span_" + std::to_string(size.width) + (night ? "_night" : "_day") + ".png");
+      Leave();
+      ApplyNightColors(0);
+      Quit();
+    }
+  }
+}
+
 // Leaving the Events view hides its controls; the next view draws whole.
 TEST_F(PlanetAssistantForm, EventControlsHiddenInOtherViews) {
   StartQuietly();
@@ -887,6 +1026,57 @@ TEST_F(PlanetAssistantForm, RiseSetRowsForTheSitesHorizonAgainstPyEphem) {
   }
   EXPECT_GE(words, 4);
   worst.Report();
+}
+
+// Short dips below the rising limit and brief rises above it (PyEphem,
+// tests/reference/short_dips.csv) on the Rise&Set view: the Sun at polar
+// sites near the start and end of the midnight sun, the Moon near a
+// circumpolar spell, Venus near its circumpolar limit at Ny-Alesund. The
+// row holds times, not "up all day" or "down all day"; its rise is one of
+// the date's rises (a planet's: the first) within 3 minutes and the minute
+// (Venus, whose place is geocentric, 4), its set one of its sets, and
+// "-----" stands where the date holds none of that way.
+TEST_F(PlanetAssistantForm, RiseSetRowsOfShortDipsAgainstPyEphem) {
+  StartQuietly();
+  const ReferenceTable table("short_dips.csv");
+  int compared = 0;
+  for (const ReferenceTable::Row& row : table) {
+    const std::string name = row.text("body");
+    const int body = name == "sun" ? kBodySun : name == "moon" ? kBodyMoon : kBodyVenus;
+    SCOPED_TRACE(row.text("site") + " " + name + " GMT " + row.text("offset") + " " + row.text("year") + "-" +
+                 row.text("month") + "-" + row.text("day"));
+    PlaceObserverSite(row("lat"), row("lon_east"), int(row("offset")));
+    ObserverSite.Elevation = 0;
+    Preferences.Horizon = 0;
+    DrawnTexts drawn;
+    OpenRiseSetViewOn(row, &drawn);
+    std::vector<double> rises, sets;
+    std::stringstream crossings(row.text("crossings"));
+    std::string item;
+    while (std::getline(crossings, item, ';')) (item.back() == 'r' ? rises : sets).push_back(std::atof(item.c_str()));
+    const auto cells = RowTexts(drawn, body, [](const std::string& text) {
+      return TimeOrHyphens(text) || text.find("all day") != std::string::npos;
+    });
+    ASSERT_EQ(cells.size(), 3u) << (cells.empty() ? "" : cells[0].second);
+    const double tolerance = (body == kBodyVenus ? 4.0 : 3.0) + 1.0;  // minutes, the minute cut
+    const auto check = [&](const std::string& cell, const std::vector<double>& want, const char* way) {
+      if (want.empty()) {
+        EXPECT_EQ(cell, "-----") << way;
+        return;
+      }
+      const double shown = DrawnTableHours(cell);
+      ASSERT_GE(shown, 0) << way << " " << cell;
+      double best = 1e9;
+      for (size_t i = 0; i < want.size(); ++i)
+        if (body != kBodyVenus || i == 0) best = std::fmin(best, std::fabs(shown - want[i]) * 60);
+      EXPECT_LE(best, tolerance) << way << " " << cell;
+    };
+    check(cells[0].second, rises, "rise");
+    check(cells[2].second, sets, "set");
+    ++compared;
+    Leave();
+  }
+  EXPECT_GE(compared, 50);
 }
 
 // The Moon's row of the Rise&Set view on the days a circumpolar spell begins

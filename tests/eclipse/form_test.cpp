@@ -1105,6 +1105,54 @@ TEST_F(EclipseFormTest, LunarEclipsesOf2026To2030AsTheFormShowsThem) {
   Quit();
 }
 
+// The magnitudes of every lunar eclipse of 2025-2030 on the Info view,
+// against both magnitudes by Danjon's shadow (astronomy-engine;
+// lunar_eclipse_magnitudes_2025_2030.csv):
+// each shown to two decimals, rounded once. Where the reference lies more
+// than 0.003 from a half of the last digit the text is the reference's own
+// rounding (2025-09-07: 1.362 shows 1.36, never 1.37); nearer, the model's
+// difference may tip it, and it lies within 0.008. A negative umbral
+// magnitude is a dash.
+TEST_F(EclipseFormTest, LunarMagnitudesRoundOnceAgainstDanjonsShadow) {
+  StartQuietly();
+  Open();
+  const ReferenceTable table("lunar_eclipse_magnitudes_2025_2030.csv");
+  ASSERT_EQ(table.size(), 14u);
+  const auto expectShown = [](const std::string& shown, double reference) {
+    char rounded[16];
+    std::snprintf(rounded, sizeof rounded, "%.2f", std::floor(reference * 100 + 0.5) / 100);
+    const double beyond = std::fabs(reference * 100 - std::floor(reference * 100) - 0.5);
+    if (beyond > 0.3)
+      EXPECT_EQ(shown, rounded) << reference;
+    else
+      EXPECT_NEAR(std::atof(shown.c_str()), reference, 0.008) << shown;
+  };
+  int compared = 0;
+  for (const ReferenceTable::Row& ref : table) {
+    SCOPED_TRACE(ref.text("date"));
+    int y = 0, m = 0, d = 0;
+    ASSERT_EQ(std::sscanf(ref.text("date").c_str(), "%d-%d-%d", &y, &m, &d), 3);
+    Year(y);
+    const int row = RowOf(0, y, m, d);
+    // The faintest penumbral eclipse (2027-07-18, 0.002) is listed too.
+    ASSERT_GE(row, 0) << "not listed";
+    DrawnTexts drawn;
+    ChooseRow(row);
+    ChooseView(1);
+    const std::vector<std::string> penumbral = DrawnTextsAfter(drawn, "Penumbral Magnitude", 1);
+    const std::vector<std::string> umbral = DrawnTextsAfter(drawn, "Umbral Magnitude", 1);
+    ASSERT_EQ(penumbral.size(), 1u);
+    ASSERT_EQ(umbral.size(), 1u);
+    expectShown(penumbral[0], ref("pen_mag"));
+    if (ref("umb_mag") < 0)
+      EXPECT_EQ(umbral[0], "-");
+    else
+      expectShown(umbral[0], ref("umb_mag"));
+    ++compared;
+  }
+  EXPECT_EQ(compared, 14);
+}
+
 // Night mode switched on over the form reopens it: it comes back on the view
 // and the eclipse it showed, its screen the same as that view drawn afresh at
 // night, at both sizes.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -12,6 +14,7 @@
 #include "compute/altaz.h"
 #include "compute/angles.h"
 #include "compute/sidereal.h"
+#include "ephemeris/body_position.h"
 #include "ephemeris/delta_t.h"
 #include "records/preferences.h"
 #include "tests/support/observer_site.h"
@@ -725,6 +728,100 @@ TEST(SunTurns, GrazingSunMatchesPyEphem) {
     }
   }
   worst.Report();
+}
+
+}  // namespace
+
+namespace {
+
+struct ShortDipCrossing {
+  double hours;
+  bool rising;
+};
+
+std::vector<ShortDipCrossing> ShortDipReference(const std::string& text) {
+  std::vector<ShortDipCrossing> out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(';', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string item = text.substr(at, end - at);
+    out.push_back({std::atof(item.c_str()), item.back() == 'r'});
+    at = end + 1;
+  }
+  return out;
+}
+
+// Short dips below the rising limit and brief rises above it against
+// PyEphem (tests/reference/short_dips.csv): the Sun at Ny-Alesund, Alert and
+// McMurdo as the midnight sun ends and begins, at several offsets (at GMT +2
+// on 2027-08-27 below -50' from 00:58:38 to 01:31:44), the Moon near a
+// circumpolar spell at Longyearbyen, Venus near its circumpolar limit at
+// Ny-Alesund. Every crossing of the local date is found, of its way, within
+// 3 minutes (the altitude moves by a tenth of an arc minute a minute there);
+// a planet's first rise and first set. Mended: a dip shorter than the
+// search's step went unseen: "up all day".
+TEST(ShortDips, EveryCrossingOfTheDayAgainstPyEphem) {
+  constexpr double kTolerance = 3.0 / 60.0;  // hours
+  // A planet's place is geocentric: Venus near the Earth stands up to half
+  // an arc minute off, a few minutes at a grazing slant.
+  constexpr double kPlanetTolerance = 4.0 / 60.0;
+  int rows = 0;
+  for (const ReferenceTable::Row& row : ReferenceTable("short_dips.csv")) {
+    const Site site = SiteAt(row("lat"), -row("lon_east"), Int(row, "offset"));
+    const int y = Int(row, "year"), m = Int(row, "month"), d = Int(row, "day");
+    const std::string body = row.text("body");
+    SCOPED_TRACE(row.text("site") + " " + body + " GMT " + row.text("offset") + " " + std::to_string(y) + "-" +
+                 std::to_string(m) + "-" + std::to_string(d));
+    const std::vector<ShortDipCrossing> want = ShortDipReference(row.text("crossings"));
+    double deltaT[3];
+    for (int i = 0; i < 3; ++i) deltaT[i] = DeltaT(y, m, d - 1 + i);
+    std::vector<ShortDipCrossing> got;
+    if (body == "sun") {
+      LimitCrossing out[kMaxDayCrossings];
+      bool above = false;
+      const int n = SunCrossingsAt(site, deltaT, y, m, d, kSunRiseAltitude, out, &above);
+      for (int i = 0; i < n; ++i) got.push_back({out[i].hours, out[i].rising});
+    } else if (body == "moon") {
+      RiseTransitSetTimes t;
+      MoonRiseSetAt(site, deltaT, y, m, d, &t);
+      const auto add = [&](bool has, double hours, bool rising) {
+        if (has && hours >= 0 && hours < 24) got.push_back({hours, rising});
+      };
+      add(t.course == DayCourse::kCrosses && t.rises, t.rise, true);
+      add(t.otherRise.has_value(), t.otherRise.value_or(0), true);
+      add(t.course == DayCourse::kCrosses && t.sets, t.set, false);
+      add(t.otherSet.has_value(), t.otherSet.value_or(0), false);
+      std::sort(got.begin(), got.end(), [](const auto& a, const auto& b) { return a.hours < b.hours; });
+    } else {
+      double rise = 0, transit = 0, set = 0;
+      DayCourse course = DayCourse::kUpAllDay;
+      MovingBodyRiseSet(y, m, d, site.latitudeDeg, site.longitudeWestDeg, site.gmtOffsetMinutes, 0, 0.0,
+                        GeocentricPlaceOf(kBodyVenus, y, m, d, site, deltaT[1]), &rise, &transit, &set, &course);
+      ASSERT_EQ(static_cast<int>(course), static_cast<int>(DayCourse::kCrosses));
+      // The first of each way.
+      std::vector<ShortDipCrossing> first;
+      for (bool way : {true, false})
+        for (const ShortDipCrossing& c : want)
+          if (c.rising == way) {
+            first.push_back(c);
+            break;
+          }
+      for (const ShortDipCrossing& c : first) {
+        const double shown = c.rising ? rise : set;
+        EXPECT_NEAR(shown, c.hours, kPlanetTolerance) << (c.rising ? "rise" : "set");
+      }
+      ++rows;
+      continue;
+    }
+    ASSERT_EQ(got.size(), want.size()) << row.text("crossings");
+    for (size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(got[i].rising, want[i].rising) << i;
+      EXPECT_NEAR(got[i].hours, want[i].hours, kTolerance) << i;
+    }
+    ++rows;
+  }
+  EXPECT_GE(rows, 40);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -520,6 +522,54 @@ TEST(SelectionNotice, NamesWhatIsSought) {
       {5, 0, "Please wait, selecting"},    {8, 0, "Please wait, selecting"},
   };
   for (const Case& c : cases) EXPECT_STREQ(SelectionNoticeLine(c.classFilter, c.catalog), c.text);
+}
+
+// Short dips below the rising limit and brief rises above it (PyEphem,
+// tests/reference/short_dips.csv: the Sun at polar sites near the start and
+// end of the midnight sun and of the polar night at several offsets, the
+// Moon near a circumpolar spell), read on the main menu's Rise and Set
+// lines: every crossing of the date of that way, within 3 minutes and the
+// minute's rounding, and "no rise" or "no set" where the date holds none.
+// Mended: a dip shorter than the search's half hour went unseen: "up all
+// day" at Ny-Alesund on 2027-08-27.
+TEST_F(Summary, ShortDipsAndBriefRisesAgainstPyEphem) {
+  const ReferenceTable table("short_dips.csv");
+  int compared = 0;
+  for (const ReferenceTable::Row& row : table) {
+    const std::string body = row.text("body");
+    if (body != "sun" && body != "moon") continue;
+    const bool moon = body == "moon";
+    SCOPED_TRACE(row.text("site") + " " + body + " GMT " + row.text("offset") + " " + row.text("month") + "/" +
+                 row.text("day"));
+    PlaceObserverSite(row("lat"), row("lon_east"), static_cast<int>(row("offset")));
+    ObserverSite.Elevation = 0;
+    SetCurrentDateTime(static_cast<int>(row("year")), static_cast<int>(row("month")), static_cast<int>(row("day")),
+                       12, 0, 0);
+    const std::vector<SummaryItem> items = Compose();
+    for (const bool rising : {true, false}) {
+      std::vector<double> want;
+      std::stringstream crossings(row.text("crossings"));
+      std::string item;
+      while (std::getline(crossings, item, ';'))
+        if ((item.back() == 'r') == rising) want.push_back(std::atof(item.c_str()));
+      const Pair p = FindPair(items, rising ? "Rise" : "Set", moon ? 1 : 0);
+      ASSERT_NE(p.value, nullptr);
+      const std::string& text = p.value->text;
+      if (want.empty()) {
+        EXPECT_EQ(text, rising ? ": no rise" : ": no set");
+        continue;
+      }
+      std::vector<double> shown;
+      for (size_t at = 0; (at = text.find('h', at)) != std::string::npos; ++at) {
+        if (at < 2) continue;
+        shown.push_back(std::atoi(text.substr(at - 2, 2).c_str()) + std::atoi(text.substr(at + 1, 2).c_str()) / 60.0);
+      }
+      ASSERT_EQ(shown.size(), want.size()) << text;
+      for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(shown[i], want[i], 3.5 / 60) << text;
+      ++compared;
+    }
+  }
+  EXPECT_GE(compared, 60);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // 240 x 320 and 480 x 640, by day and at night.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -535,6 +537,83 @@ TEST_F(DayNightForm, DayLengthOfADateWithOneCrossing) {
     std::string name = r.text("site") + "_" + r.text("month") + "_" + r.text("day");
     std::replace(name.begin(), name.end(), ' ', '_');
     Shot("day_night_one_crossing_" + name + ".png");
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlDayNightBack));
+    Settle();
+  }
+}
+
+namespace {
+
+// A row's crossings of short_dips.csv: hours of local time, rising or not.
+std::vector<std::pair<double, bool>> DayNightDipRow(const ReferenceTable& table, const std::string& site, int offset,
+                                                    int year, int month, int day, const ReferenceTable::Row** found) {
+  std::vector<std::pair<double, bool>> out;
+  *found = nullptr;
+  for (const ReferenceTable::Row& r : table) {
+    if (r.text("site") != site || r.text("body") != "sun" || int(r("offset")) != offset || int(r("year")) != year ||
+        int(r("month")) != month || int(r("day")) != day)
+      continue;
+    *found = &r;
+    std::stringstream items(r.text("crossings"));
+    std::string item;
+    while (std::getline(items, item, ';')) out.push_back({std::atof(item.c_str()), item.back() == 'r'});
+  }
+  return out;
+}
+
+}  // namespace
+
+// A short dip of the Sun below -50' at the end of the midnight sun (PyEphem,
+// tests/reference/short_dips.csv), read on the form: "Day length" runs from
+// the morning's rise to the evening's set where the date has both, else it is
+// the time the Sun is up within the date. Just north of Ny-Alesund
+// (78.935 N) the Sun dips for 20 minutes at about 23:05 UT on 2027-08-26;
+// at Ny-Alesund for 33 minutes. Mended: a dip shorter than the search's half
+// hour went unseen and the form said "Day length 24h00m".
+TEST_F(DayNightForm, ShortDipOfTheMidnightSunAgainstPyEphem) {
+  StartQuietly();
+  const ReferenceTable table("short_dips.csv");
+  const struct {
+    const char* site;
+    int offset, year, month, day;
+  } cases[] = {{"nyalesund_n1", 0, 2027, 8, 26}, {"nyalesund_n1", 60, 2027, 8, 27}, {"nyalesund", 120, 2027, 8, 27}};
+  for (const auto& c : cases) {
+    const std::string where = std::string(c.site) + " GMT " + std::to_string(c.offset);
+    SCOPED_TRACE(where);
+    const ReferenceTable::Row* row = nullptr;
+    const auto today = DayNightDipRow(table, c.site, c.offset, c.year, c.month, c.day, &row);
+    ASSERT_NE(row, nullptr);
+    const ReferenceTable::Row* next = nullptr;
+    const auto tomorrow = DayNightDipRow(table, c.site, c.offset, c.year, c.month, c.day + 1, &next);
+    double morning = -1, evening = -1;
+    for (const auto& [h, rising] : today)
+      if (rising && h < 12) morning = h;
+    for (const auto& [h, rising] : today)
+      if (!rising && h >= 12 && evening < 0) evening = h;
+    for (const auto& [h, rising] : tomorrow)
+      if (!rising && h < 12 && evening < 0) evening = h + 24;
+    double expected = 0;
+    if (morning >= 0 && evening >= 0) {
+      expected = evening - morning;
+    } else {
+      // Up at the day's start unless its first crossing is a rise.
+      bool up = today.empty() || !today.front().second;
+      double from = 0;
+      for (const auto& [h, rising] : today) {
+        if (up) expected += h - from;
+        from = h;
+        up = rising;
+      }
+      if (up) expected += 24 - from;
+    }
+    ASSERT_LT(expected, 23.9) << "a dip within the date";
+    PlaceObserverSite((*row)("lat"), (*row)("lon_east"), c.offset);
+    SetCurrentDateTime(c.year, c.month, c.day, 12, 0, 0);
+    DrawnTexts drawn;
+    Open();
+    const std::string length = DrawnAfter(drawn, "Day length");
+    EXPECT_NEAR(DrawnHours(length), expected, 3.0 / 60) << length;
+    Shot("day_night_short_dip_" + std::string(c.site) + "_" + std::to_string(c.offset) + ".png");
     plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlDayNightBack));
     Settle();
   }

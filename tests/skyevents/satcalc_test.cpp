@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/skyevents/fixture_sets.h"
+#include "skyevents/satellite_passes.h"
 #include "tests/support/reference_table.h"
 
 namespace {
@@ -118,6 +119,30 @@ TEST(Satcalc, PassesOfAMolniyaOrbit) {
     ++row;
   }
   EXPECT_EQ(row, aos.size()) << run.out;
+}
+
+// A geostationary set keeps station: at Paris it stands 29 degrees up all
+// the time, at Sydney 60 degrees down (skyfield + SGP4,
+// satellite_pass_lists.csv). The tool says what the Satellites form says,
+// never that no pass is possible where the satellite is always up.
+TEST(Satcalc, PassesOfAStationKeeperSayWhereItStands) {
+  const ReferenceTable table("satellite_pass_lists.csv");
+  int compared = 0;
+  for (const auto& row : table) {
+    if (row.text("set") != "geostationary_dec2026.tle") continue;
+    SCOPED_TRACE(row.text("site"));
+    char site[96];
+    std::snprintf(site, sizeof site, "%.4f,%.4f,0", row("lat_deg"), -row("lon_east_deg"));
+    const ToolRun run = Satcalc("passes " + std::string(ORV_TEST_DATA) + "/geostationary_dec2026.tle --site " + site +
+                                " --from 2026-12-16T00:00 --days 3");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const bool up = row("min_el_deg") > 0;
+    EXPECT_NE(run.out.find(up ? kAlwaysAboveWords : kNotVisibleWords), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(up ? kNotVisibleWords : kAlwaysAboveWords), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("no pass possible"), std::string::npos) << run.out;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 2);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/surface.h"
 #include "skyevents/look_angles.h"
 #include "skyevents/pass_search.h"
+#include "skyevents/satellite_passes.h"
 #include "skyevents/sgp.h"
 #include "skyevents/tle.h"
 #include "tools/tool_usage.h"
@@ -193,16 +194,18 @@ int Passes(std::vector<ElementSet>& sets, const SatelliteObserver& site, double 
   for (ElementSet& set : sets) {
     printf("%s\n%-19s %6s  %-19s %6s %6s  %-19s %6s\n", set.name.c_str(), "AOS UT", "az", "highest UT",
            "az", "el", "LOS UT", "az");
+    // A set that never rises, or keeps station, is told apart as the
+    // Satellites form tells it.
+    if (const char* words = NoPassWords(from, &set.el, site)) {
+      printf("  %s\n", words);
+      continue;
+    }
     double start = from;
     int count = 0;
     while (start < end) {
       double aos, los;
       PassSearchEnd why;
       FindAosLos(start, end, &aos, &los, &set.el, site, 0, 0, &why, &hooks);
-      if (why == PassSearchEnd::kNoPassPossible) {
-        printf("  no pass possible at this site\n");
-        break;
-      }
       if (why != PassSearchEnd::kFound) break;
       const double middle = FindPassCulmination(aos, los, [&](double jd) {
                               SatelliteLookAnglesAt(jd, &set.el, site);
