@@ -878,7 +878,7 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
     bool up;              // above the horizon at the road's moment
   };
   const Line lines[] = {
-      {"      ;5;;PLANET; ;03:00:00;+17:00:00;9.2;0;0;0", "", "5", kListMemo, Is::kOwn, 3.0, 17.0, "Ari", 9.2, 0.01,
+      {"      ;5;;PLANET; ;03:00:00;+17:00:00;9.2;0;0;0", "5", "5", kListMemo, Is::kOwn, 3.0, 17.0, "Ari", 9.2, 0.01,
        true},
       {"      ;5;Mars;PLANET; ;04:00:00;+50:00:00;9.1;0;0;0", "Mars", "Mars", kListMemo, Is::kOwn, 4.0, 50.0, "Per",
        9.1, 0.01, true},
@@ -1033,7 +1033,7 @@ TEST_F(ChosenObjectRoad, ObjectInfoByToolsShowsThePopupsChoice) {
     double within;       // degrees
   };
   const Line lines[] = {
-      {"      ;5;;PLANET; ;03:00:00;+17:00:00;9.2;0;0;0", "", "5", false, {"", 3.0, 17.0}, 0.01},
+      {"      ;5;;PLANET; ;03:00:00;+17:00:00;9.2;0;0;0", "5", "5", false, {"", 3.0, 17.0}, 0.01},
       {"      ;5;Mars;PLANET; ;04:00:00;+50:00:00;9.1;0;0;0", "Mars", "Mars", false, {"", 4.0, 50.0}, 0.01},
       {"      ;4;Mars;PLANET; ;03:00:00;+60:00:00;9.0;0;0;0", "Mars", "Mars", true,
        {"", bodies["Mars"].first, bodies["Mars"].second}, 0.1},
