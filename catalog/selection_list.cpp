@@ -251,7 +251,7 @@ int EntrySymbolType(const SelectionEntry& e) {
   constexpr int kUserObjectType = 0;
   const int type = e.TypeIndex();
   if (type >= kStarTypeFirst && type <= kStarTypeLast &&
-      (e.CatalogCode() == kCatUser || e.ListCodeValue() == kListMemo))
+      (e.CatalogCode() == kCatUser || (e.CatalogCode() == kCatBrightStars && e.ListCodeValue() == kListMemo)))
     return kUserObjectType;
   return SymbolTypeOf(LineRecordOfEntry(e));
 }
@@ -321,6 +321,9 @@ void MakeSelectionEntryName(SelectionEntry& entry, const ObjectRecord& rec) {
       } else if (recName[0] != 0) {
         std::snprintf(text, sizeof text, "%s", recName);
       } else {
+        // A blank prefix (the bodies' and bright stars' catalogues) is none:
+        // an unnamed line of them is its number, as every road names it.
+        while (*prefix == ' ') ++prefix;
         std::snprintf(text, sizeof text, "%s%d", prefix, number);
       }
       break;

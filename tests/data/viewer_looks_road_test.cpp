@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <algorithm>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -34,6 +35,7 @@
 #include "platform/dialog.h"
 #include "platform/window.h"
 #include "resources/ids.h"
+#include "resources/memo_template.h"
 #include "resources/night_tripper_template.h"
 #include "resources/object_info_template.h"
 #include "resources/sky_chart_template.h"
@@ -130,6 +132,38 @@ class ObjectInfoLooksRoad : public ProgramTest {
     Settle();
   }
   std::string Text(int id) const { return plat::GetDialogItemText(OpenFormWindow, id); }
+  // "Import Memo to List" of the title menu: the memo's row, then Import.
+  void ImportMemoRow(int row) {
+    bool ran = false;
+    harness_->OnIdle([&] {
+      const plat::WindowId form = DialogHolding(kCtlMemoList);
+      if (ran || !form || harness_->input().pendingSteps() > 0) return false;
+      ran = true;
+      plat::UpdateWindow(form);
+      SelectListRow(plat::GetDialogItem(form, kCtlMemoList), row);
+      plat::SendMessage(form, plat::msg::kCommand, plat::MakeCommandParam(kCtlMemoList));
+      plat::SendMessage(form, plat::msg::kCommand, plat::MakeCommandParam(kCtlMemoImport));
+      return true;
+    });
+    Command(kCmdImportMemo);
+    harness_->RunUntil([&] { return ran && !DialogHolding(kCtlMemoList); });
+    harness_->OnIdle({});
+    Settle();
+  }
+  std::vector<std::string> ShownNames() const {
+    std::vector<std::string> names;
+    for (int r = 0; r < SelectionList.shownCount; ++r) names.push_back(ShownSelectionName(r));
+    return names;
+  }
+  int BlankRows() const {
+    const std::vector<std::string> names = ShownNames();
+    return int(std::count(names.begin(), names.end(), std::string()));
+  }
+  int RowNamed(const std::string& name) const {
+    const std::vector<std::string> names = ShownNames();
+    const auto at = std::find(names.begin(), names.end(), name);
+    return at == names.end() ? -1 : int(at - names.begin());
+  }
 };
 
 // A program object added to the list as the chart adds a chosen one.
@@ -294,6 +328,89 @@ TEST_F(ObjectInfoLooksRoad, ObjectInfoByToolsShowsEveryKindOfRowAndChangesNoList
     EXPECT_EQ(Quit(), 0);
     EXPECT_TRUE(LooksBytes(kept) == keptBefore) << "the kept list changed";
   }
+}
+
+// A user's line with no name ("      ;2;;1STAR", "      ;5;;PLANET") has one
+// name on every road, the one the panel gives it, its prefix (none) and
+// number: the chart's popup, tonight's list in "All" and in its "Star"
+// filter, the panel, the object information, and the list after a memo
+// round trip (exported, emptied, imported). Its own star lines hold no
+// colour index: the information shows no B-V for them, where Vega's is the
+// Bright Star Catalogue's 0.00.
+TEST_F(ObjectInfoLooksRoad, AnUnnamedLineHasOneNameOnEveryRoadAndAnOwnStarNoColourIndex) {
+  const LooksSize& size = kLooksSizes[0];
+  if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data" / "orvinelle_default_stars.ppc"))
+    GTEST_SKIP() << "run scripts/build-data.sh first";
+  StartLooks(size, true);
+  ASSERT_FALSE(HasFatalFailure());
+  ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuUserObjects); });
+  ASSERT_EQ(SelectionList.shownCount, 10);
+  for (const char* name : {"2", "5"}) {
+    SCOPED_TRACE(std::string("the chart's popup: ") + name);
+    const int row = RowNamed(name);
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(ChooseInPopup(kCtlChartObjects, kCtlChartObjectList, row, true));
+    EXPECT_EQ(ShownSelectionName(SelectionList.currentRow), name);
+  }
+  EXPECT_EQ(BlankRows(), 0) << "a blank row";
+  ToForm(kFormMainMenu, [&] { Tap(kCtlChartBack); });
+  ToForm(kFormNightTripper, [&] { Press(kCtlMainMenuTonight); });
+  const auto panelAndInformation = [&](const std::string& name, const char* bv) {
+    SCOPED_TRACE("tonight's list: " + name);
+    const int row = RowNamed(name);
+    ASSERT_GE(row, 0);
+    TapRow(kCtlTripList, row);
+    EXPECT_EQ(Text(kCtlTripName), name);
+    ToForm(kFormObjectInfo, [&] { Command(kCmdObjectInfo); });
+    EXPECT_EQ(std::string(ObjectInfoState.name).substr(0, name.size()), name);
+    if (bv) {
+      EXPECT_EQ(Text(kCtlInfoSizeLabel), "BV");
+      EXPECT_EQ(Text(kCtlInfoSize), bv);
+    }
+    ToForm(kFormNightTripper, [&] { Tap(kCtlInfoBack); });
+  };
+  panelAndInformation("2", "");
+  panelAndInformation("5", nullptr);
+  panelAndInformation("MagF", "");
+  panelAndInformation("Mine", "");
+  {
+    SCOPED_TRACE("the Star filter");
+    ASSERT_TRUE(ChooseInPopup(kCtlTripFilter, kCtlTripFilterList, 1));
+    ASSERT_EQ(SelectionList.classFilter, 1);
+    EXPECT_GE(RowNamed("2"), 0);
+    EXPECT_EQ(BlankRows(), 0) << "a blank row";
+    ASSERT_TRUE(ChooseInPopup(kCtlTripFilter, kCtlTripFilterList, 0));
+  }
+  ToForm(kFormMainMenu, [&] { Tap(kCtlTripBack); });
+  {
+    SCOPED_TRACE("a memo round trip");
+    const std::vector<std::string> before = ShownNames();
+    Command(kCmdExportMemo);
+    Settle();
+    ToForm(kFormNightTripper, [&] { Press(kCtlMainMenuTonight); });
+    ToForm(kFormNightTripper, [&] { Tap(kCtlTripTrash); });
+    ASSERT_EQ(SelectionList.entryCount, 0);
+    ToForm(kFormMainMenu, [&] { Tap(kCtlTripBack); });
+    info_->clear();
+    ImportMemoRow(0);
+    ASSERT_EQ(SelectionList.entryCount, int(before.size()));
+    ToForm(kFormNightTripper, [&] { Press(kCtlMainMenuTonight); });
+    std::vector<std::string> after = ShownNames();
+    std::vector<std::string> sortedBefore = before;
+    std::sort(sortedBefore.begin(), sortedBefore.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, sortedBefore);
+    panelAndInformation("2", "");
+    panelAndInformation("5", nullptr);
+  }
+  {
+    SCOPED_TRACE("Vega keeps its B-V");
+    ToForm(kFormMainMenu, [&] { GotoForm(kFormMainMenu); });
+    LooksAddProgramRows();
+    ToForm(kFormNightTripper, [&] { Press(kCtlMainMenuTonight); });
+    panelAndInformation("Vega", "0.0");
+  }
+  EXPECT_EQ(Quit(), 0);
 }
 
 }  // namespace viewer_looks_road_test
