@@ -1,7 +1,7 @@
 // Looking at an object changes no list: tonight's list holding a row of every
 // kind (the bodies, the Moon and the Sun; a bright star and a Hipparcos star;
 // the deep sky of each named list; a comet and a minor planet; a
-// constellation; a meteor shower; user lines of each type, the program's and
+// constellation; a meteor shower; user lines of every type, the program's and
 // the user's own), each row chosen and then shown by Tools -> ObjectInfo,
 // through the running program over the built catalogue files at both sizes.
 // The information opens on the chosen row (its name, the panel's place) and
@@ -99,6 +99,21 @@ const char kLooksCatalogue[] =
     "      ;1;Achernar;1STAR; ;18:36:56;+38:47:01;7.7;0;0;0\n"
     "      ;4;Mars;PLANET; ;03:00:00;+60:00:00;9.0;0;0;0\n";
 
+// The catalogue above and a line of the user's own of every type the
+// catalogue format names, each at its own place.
+std::string LooksCatalogue() {
+  std::string text = kLooksCatalogue;
+  for (int t = 1; t < kObjectTypes; ++t) {
+    char line[128];
+    std::snprintf(line, sizeof line, "U;%d;Own %.6s;%s; ;%02d:30:00;%+03d:00:00;9.0;2;1;0\n", 100 + t,
+                  ObjectTypeTable[t].Code, ObjectTypeTable[t].Code, t % 24, 5 + t % 50);
+    text += line;
+  }
+  return text;
+}
+
+int LooksLines(const std::string& catalogue) { return int(std::count(catalogue.begin(), catalogue.end(), '\n')); }
+
 class ObjectInfoLooksRoad : public ProgramTest {
  protected:
   void StartLooks(const LooksSize& size, bool fresh) {
@@ -106,7 +121,7 @@ class ObjectInfoLooksRoad : public ProgramTest {
     if (fresh) {
       fs::remove_all(home_);
       fs::create_directories(home_ / "usercatalogs");
-      std::ofstream(home_ / "usercatalogs" / "orvinelle_user_catalog.pdb", std::ios::binary) << kLooksCatalogue;
+      std::ofstream(home_ / "usercatalogs" / "orvinelle_user_catalog.pdb", std::ios::binary) << LooksCatalogue();
     }
     plat::SetProgramFolder(std::string(ORV_BUILD_DIR) + "/");
     plat::HarnessOptions options{size.width, size.height, size.dpi};
@@ -115,6 +130,12 @@ class ObjectInfoLooksRoad : public ProgramTest {
     ASSERT_FALSE(HasFatalFailure());
     Settle();
     info_->clear();
+    // Room for every line and the program's rows: 100 selected items (kept
+    // with the settings for the next start).
+    if (fresh) {
+      Preferences.MaxSelectedItems = 2;
+      ASSERT_EQ(AllocSelectionList(), 1);
+    }
   }
   void ToForm(uint32_t form, const std::function<void()>& act) {
     act();
@@ -274,9 +295,10 @@ TEST_F(ObjectInfoLooksRoad, ObjectInfoByToolsShowsEveryKindOfRowAndChangesNoList
     // program's objects.
     ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuUserObjects); });
     ToForm(kFormMainMenu, [&] { Tap(kCtlChartBack); });
-    ASSERT_EQ(SelectionList.entryCount, 10);
+    const int lines = LooksLines(LooksCatalogue());
+    ASSERT_EQ(SelectionList.entryCount, lines);
     LooksAddProgramRows();
-    ASSERT_GE(SelectionList.entryCount, 22);
+    ASSERT_GE(SelectionList.entryCount, lines + 12);
     SelectionList.classFilter = 0;
     EXPECT_EQ(Quit(), 0);
     const fs::path kept = home_ / "userlists" / "last_list.lst";
@@ -317,6 +339,12 @@ TEST_F(ObjectInfoLooksRoad, ObjectInfoByToolsShowsEveryKindOfRowAndChangesNoList
       EXPECT_LT(LooksSeparation(ra, dec, panelRa, panelDec), within)
           << Text(kCtlInfoRa) << " " << Text(kCtlInfoDec) << " where the panel has " << Text(kCtlTripRa) << " "
           << Text(kCtlTripDec);
+      if (listName == "MagF" || listName == "2") {
+        const fs::path shots = fs::path(ORV_BUILD_DIR) / "screenshots" / "user_lines";
+        fs::create_directories(shots);
+        EXPECT_TRUE(harness_->SaveScreenshot(
+            (shots / ("own_star_information_" + listName + "_" + size.name + ".png")).string()));
+      }
       ToForm(kFormNightTripper, [&] { Tap(kCtlInfoBack); });
       EXPECT_EQ(SelectionList.entryCount, rows) << "a row was added";
       EXPECT_FALSE(HasSelectedObject()) << "the look left an object to be listed";
@@ -344,7 +372,7 @@ TEST_F(ObjectInfoLooksRoad, AnUnnamedLineHasOneNameOnEveryRoadAndAnOwnStarNoColo
   StartLooks(size, true);
   ASSERT_FALSE(HasFatalFailure());
   ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuUserObjects); });
-  ASSERT_EQ(SelectionList.shownCount, 10);
+  ASSERT_EQ(SelectionList.shownCount, LooksLines(LooksCatalogue()));
   for (const char* name : {"2", "5"}) {
     SCOPED_TRACE(std::string("the chart's popup: ") + name);
     const int row = RowNamed(name);
