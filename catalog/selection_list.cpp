@@ -244,13 +244,12 @@ ObjectRecord LineRecordOfEntry(const SelectionEntry& e) {
 bool EntryIsProgramBody(const SelectionEntry& e) { return RecordIsProgramBody(LineRecordOfEntry(e)); }
 
 int EntrySymbolType(const SelectionEntry& e) {
-  // A user's own star (a line of the user catalogue's code, or one listed as
-  // its own under a bright star's number) holds no colour index: a user
-  // object's symbol stands for it, where a star's sprite would be a white
-  // dot on a white row.
-  constexpr int kUserObjectType = 0;
-  const int type = e.TypeIndex();
-  if (type >= kStarTypeFirst && type <= kStarTypeLast &&
+  // A user's own single star (a line of the user catalogue's code, or one
+  // listed as its own under a bright star's number) holds no colour index: a
+  // user object's symbol stands for it, where a star's sprite would be a
+  // white dot on a white row. The other star types keep their symbols.
+  constexpr int kUserObjectType = 0, kSingleStarType = 30;
+  if (e.TypeIndex() == kSingleStarType &&
       (e.CatalogCode() == kCatUser || (e.CatalogCode() == kCatBrightStars && e.ListCodeValue() == kListMemo)))
     return kUserObjectType;
   return SymbolTypeOf(LineRecordOfEntry(e));
