@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "assistants/planet_forms.h"
 #include "catalog/constellation_lines.h"
@@ -33,6 +34,7 @@
 #include "platform/core/diagnostics.h"
 #include "platform/core/files.h"
 #include "platform/core/info.h"
+#include "platform/dialog.h"
 #include "platform/end_signals.h"
 #include "platform/instance.h"
 #include "platform/core/saved_versions.h"
@@ -272,6 +274,14 @@ int InitInstance(int) {
   if (!PrefsEncoderSyncReset) PrefsEncoderSyncReset = ResetEncoderSync;
   BindObjectInfoServices();
   SetLoopAccelerators(&AppAccelerators());
+  // Escape is the form's Ctrl+Q step in every loop: the form layer's own
+  // (a pen or a mount followed), and a dialog's or box's, where the chord
+  // that leaves a form leaves it as Escape does.
+  SetLoopEscape(EscapeLeavesForm);
+  plat::AcceleratorTable leaveChords;
+  for (const plat::Accelerator& a : kAccelerators)
+    if (a.command == kCmdOk) leaveChords.push_back(a);
+  plat::SetModalEscapeChords(std::move(leaveChords));
 
   RegisterFormTemplates();
   InitApplication();

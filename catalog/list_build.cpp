@@ -231,9 +231,11 @@ void AddUserObjects(const ProgressBox& box) {
     // object, with its place and magnitude.
     int32_t programIndex = 0;
     if (ProgramRecordOfLine(&rec, &programIndex) != kListMemo) index = programIndex;
+    // A line with no name is listed under the entry's own name (its prefix
+    // and number), the one the panel, the chart and a memo give it.
     char name[15];
     std::snprintf(name, sizeof name, "%.14s", rec.Name);
-    TestAndAdd(rec, listCode, index, name);
+    TestAndAdd(rec, listCode, index, name[0] ? name : nullptr);
   }
 }
 

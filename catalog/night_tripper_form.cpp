@@ -182,8 +182,6 @@ void ComposeTripperRecord(const SelectionEntry& e, ObjectRecord* out, char* name
       rec.Magnitude = static_cast<float>(p.magnitude);
       rec.Constellation = ConstellationNow(p.ra, p.dec);
       *picture = 4000 + index;
-      rec.Number = index + 1;
-      SetObjectInfoTarget(&rec, kListBody);
       rec.Number = index;
       rec.Catalog = kCatPlanet;
       std::snprintf(rec.Name, sizeof rec.Name, "%s", BodyNames[index]);
@@ -193,8 +191,6 @@ void ComposeTripperRecord(const SelectionEntry& e, ObjectRecord* out, char* name
       GetMessierObject(index, &rec);
       *picture = 3000 + index;
       std::snprintf(name, nameSize, "%s%d", NightTripperPrefix(kCatMessier), index + 1);
-      rec.Number = index + 1;
-      SetObjectInfoTarget(&rec, kListMessier);
       rec.Number = e.ObjectNumber();
       rec.Catalog = kCatMessier;
       break;
@@ -210,8 +206,6 @@ void ComposeTripperRecord(const SelectionEntry& e, ObjectRecord* out, char* name
         std::snprintf(name, nameSize, "H%d", index + 1);
       else
         std::snprintf(name, nameSize, "%s%d", NightTripperPrefix(catalog), index + 1);
-      rec.Number = index + 1;
-      SetObjectInfoTarget(&rec, code);
       rec.Number = e.ObjectNumber();
       rec.Catalog = static_cast<uint32_t>(catalog);
       break;
@@ -224,12 +218,12 @@ void ComposeTripperRecord(const SelectionEntry& e, ObjectRecord* out, char* name
       // A bright star's magnitude as its catalogue holds it, finer than tenths.
       if (rec.Catalog == kCatBrightStars) BrightStarMagnitude(index, &rec.Magnitude);
       rec.ClassCode = static_cast<int16_t>(e.ClassCode());
-      rec.Type = kStarType;
+      // A user's line keeps its own star type (a variable stays one).
+      rec.Type = e.TypeIndex() >= kStarTypeFirst && e.TypeIndex() <= kStarTypeLast ? e.TypeIndex() : kStarType;
       rec.Constellation = e.Constellation();
       rec.Size1 = rec.Size2 = 0.1f;
       rec.Number = index + 1;
       std::snprintf(name, nameSize, "%.14s", e.Name());
-      SetObjectInfoTarget(&rec, kListStar);
       break;
     case kListComet:
     case kListConstellation:
@@ -266,18 +260,17 @@ void ComposeTripperRecord(const SelectionEntry& e, ObjectRecord* out, char* name
         else
           std::snprintf(name, nameSize, "%s%d", NightTripperPrefix(catalog), index);
         if (rec.Type != kStarType) *picture = ClassPicture(rec);
-        // A user's own object (a line of the user catalogue or a memo): the
-        // object information shows it, under the name the panel shows and
-        // the number its line gives.
-        if (e.ListCodeValue() == kListMemo || catalog == kCatUser) {
-          ObjectRecord target = rec;
-          target.Number = e.ObjectNumber();
-          SetObjectInfoOwnTarget(&target, name);
-        }
       }
     }
   }
   *out = rec;
+  // The object information opened next (by Tools) shows this row: its
+  // page's row, else the row's own object under the name the panel shows and
+  // the number its line gives.
+  ObjectRecord target = rec;
+  target.Number = e.ObjectNumber();
+  if (!target.Name[0]) SetRecordName(&target, name);
+  SetObjectInfoEntry(e, target, name);
 }
 
 void EraseDesign(int x, int y, int w, int h) {
@@ -739,7 +732,7 @@ void DrawTripperRow(int16_t row, Rect* bounds, int /*selected*/) {
   const SelectionEntry& e = SelectionList.entries[static_cast<size_t>(entry)];
   const ObjectInfoServices& services = InfoServices();
   const int left = bounds->x, top = bounds->y;
-  if (e.TypeIndex() == kStarType) {
+  if (EntrySymbolType(e) == kStarType) {
     if (services.drawStarSprite)
       services.drawStarSprite(4, e.Magnitude10() >> 4, e.ClassCode(), left + static_cast<int>(5 * DisplayScaleX),
                               top + static_cast<int>(6 * DisplayScaleY));

@@ -39,7 +39,10 @@ constexpr int kTabCodes[10] = {54, 9, 12, 13, 25, 40, 41, 45, 49, 63};
 constexpr int kNameBytes = 64;
 
 void CopyText(char* dest, size_t size, const char* text) {
-  std::snprintf(dest, size, "%s", text ? text : "");
+  if (size == 0) return;
+  const size_t n = text ? strnlen(text, size - 1) : 0;
+  if (n) std::memcpy(dest, text, n);
+  dest[n] = '\0';
 }
 
 const char* ObjectInfoPrefix(uint32_t code) { return code < kCatalogCodes ? CatalogCodeTable[code].Prefix : ""; }
@@ -113,6 +116,33 @@ bool StarRowText(const ObjectRecord& rec, char* text, size_t size) {
   return true;
 }
 
+// Whether a star's class code is its B-V: a star of the program's star
+// catalogues holds one; a user's own line holds none.
+bool HoldsColourIndex(const ObjectRecord& rec) {
+  switch (rec.Catalog) {
+    case kCatHipparcos:
+    case kCatHr:
+    case kCatTycho: return true;
+    case kCatBrightStars: {
+      int32_t index = 0;
+      return ProgramObjectOfLine(rec, &index) == kListStar;
+    }
+    default: return false;
+  }
+}
+
+// The form's own object: the record as handed and its whole name.
+void KeepOwnObject(const ObjectRecord& rec, const char* name) {
+  ObjectInfoStateRecord& s = ObjectInfoState;
+  s.infoObject = rec;
+  s.tab = kInfoTabFinder;
+  s.currentIndex = s.lastIndex = -1;
+  s.objectValid = 1;
+  s.ownObject = 1;
+  CopyText(s.ownName, sizeof s.ownName, name);
+  CopyText(s.name, sizeof s.name, name);
+}
+
 // The page of a list code whose objects are a page's rows whatever their
 // record; -1 for any other code.
 int PageOfListCode(int listCode) {
@@ -184,14 +214,35 @@ int InfoTabOfListCode(int listCode, const ObjectRecord& rec) {
 
 void SetObjectInfoOwnTarget(const ObjectRecord* rec, const char* name) {
   if (!rec) return;
-  ObjectInfoStateRecord& s = ObjectInfoState;
   ClearSelectedObject();
-  s.infoObject = *rec;
-  s.tab = kInfoTabFinder;
-  s.currentIndex = s.lastIndex = -1;
+  KeepOwnObject(*rec, name);
+}
+
+void SetObjectInfoEntry(const SelectionEntry& e, const ObjectRecord& rec, const char* name) {
+  ObjectInfoStateRecord& s = ObjectInfoState;
+  const int page = PageOfEntry(e);
+  if (page < 0) {
+    SetObjectInfoOwnTarget(&rec, name);
+    return;
+  }
+  ClearSelectedObject();
+  s.ownObject = 0;
+  s.infoObject = rec;
+  s.tab = page;
+  s.currentIndex = s.lastIndex = e.RecordIndex() + 1;
   s.objectValid = 1;
-  s.ownObject = 1;
-  CopyText(s.name, sizeof s.name, name);
+}
+
+void KeepInfoSelection() {
+  ObjectInfoStateRecord& s = ObjectInfoState;
+  if (!HasSelectedObject()) return;
+  if (s.tab == kInfoTabFinder && s.objectValid) {
+    char name[kNameBytes] = "";
+    if (!StarRowText(s.infoObject, name, sizeof name)) GetSelectedName(name, sizeof name);
+    const ObjectRecord rec = s.infoObject;
+    KeepOwnObject(rec, name);
+  }
+  ClearSelectedObject();
 }
 
 void SetObjectInfoTarget(const ObjectRecord* rec, int listCode) {
@@ -209,7 +260,11 @@ void SetObjectInfoTarget(const ObjectRecord* rec, int listCode) {
   } else if (tab >= 0) {
     s.tab = tab;
   } else {
-    SetSelectedObject(rec, rec->Number);
+    // A star no page lists: the form's own, named as its catalogue names it.
+    char name[kNameBytes] = "";
+    if (!StarRowText(*rec, name, sizeof name))
+      std::snprintf(name, sizeof name, "%.*s", static_cast<int>(sizeof rec->Name), rec->Name);
+    KeepOwnObject(*rec, name);
   }
 }
 
@@ -359,7 +414,7 @@ void LoadInfoObject() {
     }
     default:
       if (s.ownObject)
-        std::snprintf(text, sizeof text, "%.*s", static_cast<int>(sizeof s.name - 1), s.name);
+        CopyText(text, sizeof text, s.ownName);
       else if (!StarRowText(rec, text, sizeof text))
         GetSelectedName(text, sizeof text);
       picture = ClassOrTypePicture(rec);
@@ -372,26 +427,30 @@ void LoadInfoObject() {
   CopyText(s.secondName, sizeof s.secondName, second);
   SetPopupLabel(kCtlInfoObject, text);
   std::snprintf(s.name, sizeof s.name, "%.19s", text);
-  // An object without a picture shows none, not the last one's.
-  if (picture > 0 && ActiveForm)
-    SetButtonIcon(ActiveForm, kCtlInfoThumbnail, picture, 0, plat::Rgb(255, 255, 255));
-  if (ActiveForm) ShowControl(ActiveForm, kCtlInfoThumbnail, picture > 0);
-  // The graphics were erased while the button stood there: hidden, it
-  // leaves the last object's picture until its place is erased too.
-  if (ActiveForm && picture <= 0) {
+  // The graphics were erased while the button stood there: the whole place
+  // of the last picture is erased, the button hidden, before the next one is
+  // set (the button takes its picture's size, so a smaller picture, or
+  // none, would leave the last one around it).
+  if (ActiveForm) {
     const plat::WindowId thumbnail = plat::GetDialogItem(ActiveForm, kCtlInfoThumbnail);
+    const plat::Rect r = thumbnail ? plat::GetWindowRect(thumbnail) : plat::Rect{};
+    ShowControl(ActiveForm, kCtlInfoThumbnail, 0);
     SetDrawWindow(ActiveForm, plat::GetDC(ActiveForm));
     if (plat::DC* dc = thumbnail ? GetDrawDC() : nullptr) {
-      const plat::Rect r = plat::GetWindowRect(thumbnail);
       const plat::Point at = plat::ScreenToClient(ActiveForm, {r.left, r.top});
       dc->FillRect({at.x, at.y, at.x + r.width(), at.y + r.height()}, GetBackColor());
     }
+  }
+  if (picture > 0 && ActiveForm) {
+    SetButtonIcon(ActiveForm, kCtlInfoThumbnail, picture, 0, plat::Rgb(255, 255, 255));
+    ShowControl(ActiveForm, kCtlInfoThumbnail, 1);
   }
   if (ActiveForm) ShowControl(ActiveForm, kCtlInfoRating, 1);
   const std::string pictureName = InfoPictureName(pictureTab, pictureIndex, rec);
   if (ActiveForm && !pictureName.empty() && ImageExists(pictureName.c_str(), kPictureImg))
     ShowControl(ActiveForm, kCtlInfoPicture, 1);
   s.objectValid = 1;
+  s.colourIndex = tab == kInfoTabBrightStars || HoldsColourIndex(rec);
   ComposeObjectInfo(rec);
   s.lastIndex = s.currentIndex;
 }
@@ -415,7 +474,10 @@ void DrawInfoListRow(int16_t row, Rect* bounds, int /*selected*/) {
   int symbol = 0;
   bool found = false;
   if (s.tab == kInfoTabFinder) {
-    GetSelectedName(name, sizeof name);
+    if (s.ownObject)
+      CopyText(name, sizeof name, s.ownName);
+    else
+      GetSelectedName(name, sizeof name);
   } else if (s.tab >= 0 && s.tab < kInfoTabFinder && row < InfoTabRowCount(s.tab)) {
     found = GetCatalogObject(kTabCodes[s.tab], row, &rec, name, second, 0, &symbol) != 0;
   }

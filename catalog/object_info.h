@@ -19,11 +19,21 @@ int InfoTabCatalogCode(int tab);
 // list, which becomes the selected object; -2 keeps the tab).
 int InfoTabOfListCode(int listCode, const ObjectRecord& rec);
 
-// Another form hands an object over; the caller then opens form 112.
+// Another form hands an object over; the caller then opens form 112. An
+// object no page lists (a star of another catalogue) is the form's own
+// object, never the selected object: looking at it adds it to no list.
 void SetObjectInfoTarget(const ObjectRecord* rec, int listCode);
 // A list's object that no page lists (a user's own line) handed over as it
 // is, under the name its list shows; no selected object is left behind.
 void SetObjectInfoOwnTarget(const ObjectRecord* rec, const char* name);
+// A list entry handed over as tonight's list composed it (rec, name): the
+// page row the entry stands for (a body, bright star, named-list object,
+// comet or minor planet, constellation, shower, user-catalogue line), else
+// the entry's own object under the name the list shows.
+void SetObjectInfoEntry(const SelectionEntry& e, const ObjectRecord& rec, const char* name);
+// The selected object the form shows becomes its own when the form closes:
+// a list form opened next takes no object from a look.
+void KeepInfoSelection();
 
 // The date rule of the form: the device clock when the time update is
 // automatic; when manual and no date is set, the list's criteria date (a list

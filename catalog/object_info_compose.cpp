@@ -244,7 +244,11 @@ void ComposeObjectInfo(const ObjectRecord& rec) {
     eyepiece = "None";
   SetField(kCtlInfoEyepiece, eyepiece.c_str());
   // 13: the size.
-  SetField(kCtlInfoSize, shower ? DayMonthText(shower->FirstDay, shower->FirstMonth).c_str() : InfoSizeText(rec).c_str());
+  // A star's "size" is its B-V: none for a line that holds no colour index.
+  if (shower)
+    SetField(kCtlInfoSize, DayMonthText(shower->FirstDay, shower->FirstMonth).c_str());
+  else
+    SetField(kCtlInfoSize, rec.Type == 30 && !st.colourIndex ? "" : InfoSizeText(rec).c_str());
   // 14: Jupiter's or Saturn's satellites on a portrait screen, else the sky
   // view.
   if (form && st.objectValid && !DrawInfoPlanetView(rec, s, year, month, day, hour, minute)) DrawInfoSkyView(rec, s);

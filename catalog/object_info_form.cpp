@@ -117,6 +117,7 @@ void ObjectInfoRelayout(plat::WindowId dialog, int width, int height) {
 }
 
 void ObjectInfoClose(plat::WindowId dialog) {
+  KeepInfoSelection();
   for (int id : kFields) FreeControl(dialog, id);
   for (int id : kObjectInfoLabels) FreeControl(dialog, id);
   for (int id : kButtons) FreeControl(dialog, id);

@@ -18,7 +18,9 @@ struct ObjectInfoStateRecord {
   int32_t lastIndex = 0;      // of the last composed object; -1 none
   uint8_t objectValid = 0;    // 1 while infoObject holds a composed object
   uint8_t ownObject = 0;      // 1 while infoObject is a list's object no page lists (a user's own line)
+  uint8_t colourIndex = 0;    // 1 while a shown star holds a B-V (a star of the program's catalogues)
   char name[20] = "";         // as the object popup shows it
+  char ownName[64] = "";      // the own object's whole name, as handed over
   char secondName[64] = "";
   double rise = 0, transit = 0, set = 0;  // local hours of the last composition
   DayCourse course = DayCourse::kCrosses;  // up or down all day: rise and set hold no time

@@ -243,7 +243,17 @@ ObjectRecord LineRecordOfEntry(const SelectionEntry& e) {
 
 bool EntryIsProgramBody(const SelectionEntry& e) { return RecordIsProgramBody(LineRecordOfEntry(e)); }
 
-int EntrySymbolType(const SelectionEntry& e) { return SymbolTypeOf(LineRecordOfEntry(e)); }
+int EntrySymbolType(const SelectionEntry& e) {
+  // A user's own single star (a line of the user catalogue's code, or one
+  // listed as its own under a bright star's number) holds no colour index: a
+  // user object's symbol stands for it, where a star's sprite would be a
+  // white dot on a white row. The other star types keep their symbols.
+  constexpr int kUserObjectType = 0, kSingleStarType = 30;
+  if (e.TypeIndex() == kSingleStarType &&
+      (e.CatalogCode() == kCatUser || (e.CatalogCode() == kCatBrightStars && e.ListCodeValue() == kListMemo)))
+    return kUserObjectType;
+  return SymbolTypeOf(LineRecordOfEntry(e));
+}
 
 int UserObjectListCode(const ObjectRecord& rec, int32_t row, int32_t* index) {
   const int listCode = ObjectTypeClass(rec.Type);
@@ -310,6 +320,9 @@ void MakeSelectionEntryName(SelectionEntry& entry, const ObjectRecord& rec) {
       } else if (recName[0] != 0) {
         std::snprintf(text, sizeof text, "%s", recName);
       } else {
+        // A blank prefix (the bodies' and bright stars' catalogues) is none:
+        // an unnamed line of them is its number, as every road names it.
+        while (*prefix == ' ') ++prefix;
         std::snprintf(text, sizeof text, "%s%d", prefix, number);
       }
       break;

@@ -157,7 +157,8 @@ bool RecordIsProgramBody(const ObjectRecord& rec);
 // disc of the body its number names.
 int SymbolTypeOf(const ObjectRecord& rec);
 // The same two for a list entry, by its catalogue code, number, type and
-// name.
+// name; a user's own single-star line (no colour index) takes a user
+// object's symbol too.
 bool EntryIsProgramBody(const SelectionEntry& e);
 int EntrySymbolType(const SelectionEntry& e);
 // The list code a user-catalogue object is listed under, and in *index the

@@ -251,7 +251,7 @@ void DrawChartListRow(int row, int x, int y) {
   const uint32_t ink = SetForeColor(ChartColours.background);
   FillRectangle(&cell, 0);
   SetForeColor(ink);
-  if (e.TypeIndex() == 30)
+  if (EntrySymbolType(e) == 30)
     DrawStarSprite(GetDrawTarget(), ChartFrame.zoom, e.Magnitude10() / 10, e.ClassCode(), x + int(7 * sx),
                    y + int(7 * sy));
   else

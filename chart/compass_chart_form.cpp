@@ -624,14 +624,15 @@ void DrawCompassListRow(int16_t row, Rect* bounds, int /*selected*/) {
   const int x = bounds->x, y = bounds->y;
   const int transparent = TransparentTextFlag;
   SetTransparentText(1);
-  if (e->TypeIndex() == kStarTypeIndex) {
+  const bool sprite = EntrySymbolType(*e) == kStarTypeIndex;
+  if (sprite) {
     DrawStarSprite(GetDrawTarget(), 2, (e->Magnitude10() / 10) >> 4, e->ClassCode(), x + CompassChartSx(6), y + CompassChartSy(6));
   } else {
     Symbol(EntrySymbolType(*e), e->ObjectNumber(), x + CompassChartSx(8), y + CompassChartSy(7));
   }
   if (e->CatalogCode() == kHrCatalog) {
     BrightStarName(e->ObjectNumber(), x + CompassChartSx(18), y, 0);
-  } else if (e->TypeIndex() != kStarTypeIndex) {
+  } else if (!sprite) {
     char name[16];
     std::snprintf(name, sizeof name, "%.14s", e->Name());
     DrawTextAt(name, static_cast<int>(std::strlen(name)), x + CompassChartSx(18), y);

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "platform/control_state.h"
+#include "platform/messages.h"
 #include "platform/core/diagnostics.h"
 #include "platform/syscolor.h"
 #include "platform/nesting.h"
@@ -152,6 +154,19 @@ WindowId CreateDialog(const DialogTemplate& t, WindowId owner, DialogProc proc, 
   return w;
 }
 
+namespace {
+AcceleratorTable modalEscapeChords;
+
+bool IsModalEscapeChord(const Message& m) {
+  const uint32_t mods = KeyModifiers(m.lparam);
+  for (const Accelerator& a : modalEscapeChords)
+    if (a.key == static_cast<int>(m.wparam) && a.modifiers == mods) return true;
+  return false;
+}
+}  // namespace
+
+void SetModalEscapeChords(AcceleratorTable chords) { modalEscapeChords = std::move(chords); }
+
 bool RunModalLoop(WindowId modal, const std::function<bool()>& done) {
   // No modal loop inside a paint or a drawing bracket: its repaints would
   // run the drawing that is under way again, and its input could close what
@@ -172,6 +187,11 @@ bool RunModalLoop(WindowId modal, const std::function<bool()>& done) {
     }
     if (IsInput(m.message) && !IsInside(m.window, modal)) continue;
     if (m.message == msg::kKeyDown && IsInside(m.window, modal)) {
+      if (IsModalEscapeChord(m)) {
+        if (IsKeyRepeat(m.lparam)) continue;  // one step a press
+        m.wparam = static_cast<uintptr_t>(key::kEscape);
+        m.lparam &= ~(intptr_t{7} << 16);  // Escape alone, as the boxes' buttons read it
+      }
       const int k = static_cast<int>(m.wparam);
       if (k == key::kReturn && !FocusWantsReturn(modal) && GetDialogItem(modal, kIdOk) &&
           GetClassName(GetFocus()) != kButtonClass) {

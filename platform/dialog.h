@@ -103,5 +103,8 @@ const DialogTemplate* FindDialogTemplate(int id);
 // for a dialog (with or without a Cancel button) and for any modal window
 // with a Cancel button.
 bool RunModalLoop(WindowId modal, const std::function<bool()>& done);
+// Key chords a modal loop takes as Escape: the program's own key that leaves
+// a form (its Ctrl+Q) leaves a dialog or answers a box as Escape does.
+void SetModalEscapeChords(AcceleratorTable chords);
 
 }  // namespace plat

@@ -176,15 +176,18 @@ void FreeControl(plat::WindowId dialog, int id) {
 
 namespace {
 const plat::AcceleratorTable* loopAccelerators = nullptr;
+LoopEscapeTaker loopEscape = nullptr;
 }  // namespace
 
 void SetLoopAccelerators(const plat::AcceleratorTable* table) { loopAccelerators = table; }
+void SetLoopEscape(LoopEscapeTaker take) { loopEscape = take; }
 const plat::AcceleratorTable* LoopAccelerators() { return loopAccelerators; }
 
 int GetNextEvent(PenEvent* event) {
   plat::Message m;
   if (!plat::GetMessage(m)) return 0;
   if (LoopAccelerators() && plat::TranslateAccelerator(0, *LoopAccelerators(), m)) return 0;
+  if (loopEscape && loopEscape(m)) return 0;
   plat::TranslateMessage(m);
   if (!event) return 0;
   switch (m.message) {
@@ -200,8 +203,11 @@ int GetNextEvent(PenEvent* event) {
       event->y = static_cast<int16_t>(plat::ParamY(m.lparam));
       break;
     case plat::msg::kKeyDown: {
-      event->type = kPenEventKey;
       int key = static_cast<int>(m.wparam);
+      // A modifier alone is no key press: Ctrl held for Ctrl+Q is not taken
+      // as a key of its own before the Q (it would stop a follow loop).
+      if (key == plat::key::kControl || key == plat::key::kShift || key == plat::key::kAlt) break;
+      event->type = kPenEventKey;
       if (key == plat::key::kUp || key == plat::key::kPageUp) event->keyCode = plat::key::kUp;
       if (key == plat::key::kDown || key == plat::key::kPageDown) event->keyCode = plat::key::kDown;
       if (key == plat::key::kLeft || key == plat::key::kRight) event->keyCode = static_cast<uint8_t>(key);

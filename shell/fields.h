@@ -57,3 +57,8 @@ int GetNextEvent(PenEvent* event);
 // list) translate, as the main loop does; the program's start-up sets them.
 void SetLoopAccelerators(const plat::AcceleratorTable* table);
 const plat::AcceleratorTable* LoopAccelerators();
+// The program's Escape in the form layer's own loops (GetNextEvent), as the
+// main loop takes it: true when it took the key (sent the form's Ctrl+Q
+// step). An open popup list closes on Escape first and does not ask.
+using LoopEscapeTaker = bool (*)(const plat::Message& m);
+void SetLoopEscape(LoopEscapeTaker take);

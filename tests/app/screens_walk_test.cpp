@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "services/datetime_form.h"
 #include "services/mars_features.h"
 #include "assistants/planet_form.h"
 #include "assistants/planet_form_state.h"
@@ -34,7 +35,11 @@
 #include "platform/window.h"
 #include "compute/calendar.h"
 #include "records/preferences.h"
+#include "catalog/selected_object.h"
+#include "catalog/selection_list.h"
 #include "resources/finder_template.h"
+#include "resources/memo_template.h"
+#include "resources/preference_pages.h"
 #include "resources/ids.h"
 #include "resources/moon_templates.h"
 #include "resources/object_info_template.h"
@@ -616,6 +621,142 @@ TEST_F(ScreensWalkTest, EveryScreenFitsAndStaysRedAtNight) {
 }  // namespace
 
 namespace {
+
+// What a key left: the form in front, a dialog still open over it, the
+// program's date and time, the list and the selected object.
+struct LeftState {
+  uint32_t form = 0;
+  bool dialogOpen = false;
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+  int entries = 0;
+  bool selected = false;
+  bool operator==(const LeftState&) const = default;
+};
+
+std::string LeftText(const LeftState& s) {
+  char text[160];
+  std::snprintf(text, sizeof text, "form %u%s, %04d-%02d-%02d %02d:%02d, %d entries%s", s.form,
+                s.dialogOpen ? " under a dialog" : "", s.year, s.month, s.day, s.hour, s.minute, s.entries,
+                s.selected ? ", an object selected" : "");
+  return text;
+}
+
+// Escape and Ctrl+Q take one step on every form of the walk (the form's
+// Ctrl+Q step: its OK or back) and in the boxes a form opens over it (the
+// Import Memo File form, the date and time chosen from the object
+// information): each leaves the same form in front, under no dialog, with the
+// same date, list and selection. The main menu aside: there Ctrl+Q quits and
+// Escape does nothing.
+TEST_F(ScreensWalkTest, EscapeAndCtrlQTakeOneStepOnEveryFormAndBox) {
+  plat::HarnessOptions options;
+  options.start = {2026, 12, 15, 21, 0, 0};
+  StartQuietly(options);
+  ASSERT_FALSE(HasFatalFailure());
+  const auto state = [&](bool dialogOpen) {
+    LeftState st;
+    st.form = GetCurrentFormId();
+    st.dialogOpen = dialogOpen;
+    st.year = CurrentYear;
+    st.month = CurrentMonth;
+    st.day = CurrentDay;
+    st.hour = CurrentHour;
+    st.minute = CurrentMinute;
+    st.entries = SelectionList.entryCount;
+    st.selected = HasSelectedObject() != 0;
+    return st;
+  };
+  const auto fromMainMenu = [&] {
+    if (GetCurrentFormId() != kFormMainMenu) {
+      GotoForm(kFormMainMenu);
+      ASSERT_TRUE(RunUntilForm(kFormMainMenu));
+    }
+    Settle();
+    ResetSceneForms();
+    ClearSelectedObject();
+    SetCurrentDateTime(2026, 12, 15, 21, 0, 0);
+  };
+  const auto key = [&](bool escape) {
+    if (escape)
+      harness_->input().Key(plat::key::kEscape);
+    else
+      harness_->input().Key('Q', plat::kModControl);
+  };
+  // A form's key, pressed with the form in front.
+  const auto onForm = [&](const WalkScreen& s, bool escape) {
+    fromMainMenu();
+    Open(s);
+    key(escape);
+    Settle();
+    return state(false);
+  };
+  // A box's key, pressed while the box's own loop runs; a box the key left
+  // open is closed with its Cancel after the state is taken.
+  const auto inBox = [&](int boxControl, const std::function<void()>& open, bool escape) {
+    int stage = 0;
+    bool stayed = false;
+    harness_->OnIdle([&] {
+      const plat::WindowId box = DialogHolding(boxControl);
+      if (harness_->input().pendingSteps() > 0) return false;
+      if (stage == 0 && box) {
+        plat::UpdateWindow(box);
+        key(escape);
+        stage = 1;
+        return true;
+      }
+      if (stage == 1) {
+        stage = 2;
+        stayed = box != 0;
+        if (box) plat::PostMessage(box, plat::msg::kCommand, plat::MakeCommandParam(plat::kIdCancel));
+        else plat::PostMessage(plat::GetMainWindow(), plat::msg::kNull);
+        return true;
+      }
+      return false;
+    });
+    open();
+    harness_->RunUntil([&] { return stage == 2 && !DialogHolding(boxControl); });
+    harness_->OnIdle({});
+    Settle();
+    return state(stayed);
+  };
+  for (const WalkScreen& s : kWalkScreens) {
+    if (s.form == kFormMainMenu) continue;
+    SCOPED_TRACE(s.name);
+    const LeftState escape = onForm(s, true);
+    if (HasFatalFailure()) return;
+    const LeftState ctrlQ = onForm(s, false);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(escape == ctrlQ) << "Escape: " << LeftText(escape) << "; Ctrl+Q: " << LeftText(ctrlQ);
+  }
+  struct Box {
+    const char* name;
+    int control;
+    std::function<void()> open;
+  };
+  const Box boxes[] = {
+      {"Import Memo File", kCtlMemoList, [&] { Command(kCmdImportMemo); }},
+      {"the date and time box", kCtlDateZone,
+       [&] {
+         // As the object information's date field asks for it: the date
+         // the box hands back becomes the program's.
+         int y = CurrentYear, mo = CurrentMonth, d = CurrentDay, h = CurrentHour, mi = CurrentMinute,
+             sec = CurrentSecond;
+         SelectDateTime(&y, &mo, &d, &h, &mi, &sec);
+         SetCurrentDateTime(y, mo, d, h, mi, sec);
+       }},
+  };
+  for (const Box& b : boxes) {
+    SCOPED_TRACE(b.name);
+    fromMainMenu();
+    const LeftState escape = inBox(b.control, b.open, true);
+    if (HasFatalFailure()) return;
+    fromMainMenu();
+    const LeftState ctrlQ = inBox(b.control, b.open, false);
+    if (HasFatalFailure()) return;
+    EXPECT_FALSE(escape.dialogOpen) << "Escape leaves the box";
+    EXPECT_TRUE(escape == ctrlQ) << "Escape: " << LeftText(escape) << "; Ctrl+Q: " << LeftText(ctrlQ);
+  }
+  EXPECT_EQ(Quit(), 0);
+}
 
 // Every popup list of every form opened by a tap at 240 x 320 and 480 x 640:
 // the list lies inside the screen and no row's text runs past the list.

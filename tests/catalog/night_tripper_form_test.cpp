@@ -5,6 +5,7 @@
 // buttons that lead to other forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -1138,6 +1139,58 @@ TEST_F(NightTripperForm, AnOwnPlanetLineShowsAUserObjectsSymbol) {
     EXPECT_TRUE(symbol(2) == user) << "the line with no name under 6";
     EXPECT_FALSE(symbol(0) == user) << "Jupiter";
     Shot(std::string("own_planet_lines_") + s.tag + ".png");
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// A user's own star line (of the user catalogue's prefix, or one with no
+// name under a bright star's number; a variable too) holds no colour: the
+// list shows it with a user object's symbol, visible on the white rows, not
+// a white star sprite; the bright star keeps its sprite. Both sizes, day and
+// night.
+TEST_F(NightTripperForm, AnOwnStarLineShowsAUserObjectsSymbol) {
+  for (const ScreenCase& s : kDayAndNightScreens) {
+    SCOPED_TRACE(s.tag);
+    ResetProgramState();
+    ResetObjectCatalogs((home_ / "program").string());
+    const auto line = [](uint32_t catalog, int number, int type, const char* name, float ra) {
+      ObjectRecord rec{};
+      rec.Catalog = catalog;
+      rec.Number = number;
+      rec.Type = type;
+      rec.Ra = ra;
+      rec.Dec = 40;
+      rec.Magnitude = 1;
+      std::snprintf(rec.Name, sizeof rec.Name, "%s", name);
+      return rec;
+    };
+    OpenWith(
+        [&] {
+          Add(line(kCatBrightStars, 0, 30, "Sirius", 2), kListStar, 0, "Sirius");  // row 0: a bright star
+          Add(line(kCatUser, 35, 30, "MagF", 3), kListStar, 0, "MagF");          // row 1
+          Add(line(kCatBrightStars, 2, 30, "2", 4), kListMemo, 2, "2");          // row 2
+          Add(line(kCatUser, 7, 0, "Garden", 5), kListMemo, 7, "Garden");        // row 3
+          Add(line(kCatUser, 8, 0, "Chosen", 6), kListMemo, 8, "Chosen");        // row 4
+        },
+        {s.w, s.h, s.dpi}, s.night);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(Rows(), 5);
+    ChooseRow(4);  // the rows compared all stand unselected
+    const plat::WindowId list = Control(kCtlTripList);
+    const auto symbol = [&](int row) {
+      const plat::Rect r = plat::ListViewRowRect(list, row);
+      const plat::Point a = plat::ClientToScreen(list, {r.left, r.top});
+      const int width = 16 * s.w / 240;
+      return ScreenPixelsIn({a.x, a.y, a.x + width, a.y + r.height()});
+    };
+    const std::vector<plat::Pixel> user = symbol(3);
+    ASSERT_FALSE(user.empty());
+    EXPECT_TRUE(std::any_of(user.begin(), user.end(), [&](plat::Pixel p) { return p != user[0]; }))
+        << "a user object's symbol is drawn";
+    EXPECT_TRUE(symbol(1) == user) << "the user catalogue's \"MagF\"";
+    EXPECT_TRUE(symbol(2) == user) << "the line with no name under 2";
+    EXPECT_FALSE(symbol(0) == user) << "Sirius";
+    Shot(std::string("own_star_lines_") + s.tag + ".png");
     EXPECT_EQ(Quit(), 0);
   }
 }

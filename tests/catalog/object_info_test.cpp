@@ -66,7 +66,7 @@ TEST_F(ObjectInfo, ListCodesChooseTheTab) {
   const struct {
     int listCode;
     uint32_t catalog;
-    int tab;  // -1: handed over as the selected object, tab kept
+    int tab;  // -1: the form's own object, on the finder's page
   } cases[] = {{kListBody, 45, kInfoTabPlanets},        {kListMessier, 40, kInfoTabMessier},
                {kListCaldwell, 9, kInfoTabCaldwell},    {kListHerschel, 25, kInfoTabHerschel},
                {kListBestNgc, 49, kInfoTabBestNgc},     {kListComet, 12, kInfoTabComets},
@@ -82,15 +82,19 @@ TEST_F(ObjectInfo, ListCodesChooseTheTab) {
     SetObjectInfoTarget(&rec, c.listCode);
     const ObjectInfoStateRecord& s = ObjectInfoState;
     EXPECT_EQ(s.objectValid, 1) << c.listCode;
-    EXPECT_EQ(s.currentIndex, 12) << c.listCode;
+    // Handing an object over selects none: a list form opened next would
+    // list it.
+    EXPECT_FALSE(HasSelectedObject()) << c.listCode;
     if (c.tab >= 0) {
+      EXPECT_EQ(s.currentIndex, 12) << c.listCode;
       EXPECT_EQ(s.tab, c.tab) << c.listCode;
-      EXPECT_FALSE(HasSelectedObject()) << c.listCode;
       // A bright star's number is its row, the index one more.
       EXPECT_EQ(s.lastIndex, c.tab == kInfoTabBrightStars ? 11 : 12) << c.listCode;
     } else {
-      EXPECT_EQ(s.tab, kInfoTabMessier) << c.listCode;
-      EXPECT_TRUE(HasSelectedObject()) << c.listCode;
+      // An object no page lists is the form's own, on the finder's page.
+      EXPECT_EQ(s.tab, kInfoTabFinder) << c.listCode;
+      EXPECT_EQ(s.ownObject, 1) << c.listCode;
+      EXPECT_EQ(s.currentIndex, -1) << c.listCode;
     }
   }
 }

@@ -497,7 +497,8 @@ namespace {
 // list draw it: a line of the planet type that is no body (its own "Mars"
 // under Jupiter's number, one with no name under Saturn's) takes a user
 // object's symbol, not the disc of the body its number names; Jupiter keeps
-// its disc.
+// its disc. So does a user's own star line (no colour index), where a bright
+// star keeps its sprite.
 TEST(ChartListRow, AnOwnPlanetLineShowsAUserObjectsSymbol) {
   plat::Harness harness{plat::HarnessOptions{240, 320, 96}};
   InitDisplayScaleFromDpi(96, 96);
@@ -513,6 +514,11 @@ TEST(ChartListRow, AnOwnPlanetLineShowsAUserObjectsSymbol) {
       {"Mars", kCatPlanet, 5, 27, kListMemo, 5},
       {"", kCatPlanet, 6, 27, kListMemo, 6},
       {"Garden", kCatUser, 7, 0, kListMemo, 7},
+      // A user's own star lines: of the user catalogue's prefix, and one
+      // with no name under a bright star's number.
+      {"MagF", kCatUser, 35, 30, kListStar, 4},
+      {"2", kCatBrightStars, 2, 30, kListMemo, 2},
+      {"Sirius", kCatBrightStars, 0, 30, kListStar, 0},
   };
   for (size_t i = 0; i < std::size(rows); ++i) {
     SelectionEntry& e = SelectionList.entries[i];
@@ -536,6 +542,9 @@ TEST(ChartListRow, AnOwnPlanetLineShowsAUserObjectsSymbol) {
   EXPECT_EQ(symbol(1), user) << "the own \"Mars\" under 5";
   EXPECT_EQ(symbol(2), user) << "the line with no name under 6";
   EXPECT_NE(symbol(0), user) << "Jupiter";
+  EXPECT_EQ(symbol(4), user) << "the user catalogue's star \"MagF\"";
+  EXPECT_EQ(symbol(5), user) << "the star line with no name under 2";
+  EXPECT_NE(symbol(6), user) << "Sirius";
   FreeSelectionList();
   SelectionList = {};
   ResetChartState();

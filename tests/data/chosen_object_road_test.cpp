@@ -11,6 +11,7 @@
 // added, byte for byte after a restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -49,6 +50,7 @@
 #include "resources/object_info_template.h"
 #include "resources/scope_control_template.h"
 #include "resources/sky_chart_template.h"
+#include "shell/color_scheme.h"
 #include "shell/control_blocks.h"
 #include "shell/display_scale.h"
 #include "shell/form_state.h"
@@ -878,7 +880,7 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
     bool up;              // above the horizon at the road's moment
   };
   const Line lines[] = {
-      {"      ;5;;PLANET; ;03:00:00;+17:00:00;9.2;0;0;0", "", "5", kListMemo, Is::kOwn, 3.0, 17.0, "Ari", 9.2, 0.01,
+      {"      ;5;;PLANET; ;03:00:00;+17:00:00;9.2;0;0;0", "5", "5", kListMemo, Is::kOwn, 3.0, 17.0, "Ari", 9.2, 0.01,
        true},
       {"      ;5;Mars;PLANET; ;04:00:00;+50:00:00;9.1;0;0;0", "Mars", "Mars", kListMemo, Is::kOwn, 4.0, 50.0, "Per",
        9.1, 0.01, true},
@@ -1033,7 +1035,7 @@ TEST_F(ChosenObjectRoad, ObjectInfoByToolsShowsThePopupsChoice) {
     double within;       // degrees
   };
   const Line lines[] = {
-      {"      ;5;;PLANET; ;03:00:00;+17:00:00;9.2;0;0;0", "", "5", false, {"", 3.0, 17.0}, 0.01},
+      {"      ;5;;PLANET; ;03:00:00;+17:00:00;9.2;0;0;0", "5", "5", false, {"", 3.0, 17.0}, 0.01},
       {"      ;5;Mars;PLANET; ;04:00:00;+50:00:00;9.1;0;0;0", "Mars", "Mars", false, {"", 4.0, 50.0}, 0.01},
       {"      ;4;Mars;PLANET; ;03:00:00;+60:00:00;9.0;0;0;0", "Mars", "Mars", true,
        {"", bodies["Mars"].first, bodies["Mars"].second}, 0.1},
@@ -1112,6 +1114,52 @@ TEST_F(ChosenObjectRoad, AUserCatalogRowWithoutAPictureLeavesNoneOfTheRowBefore)
     EXPECT_EQ(ObjectInfoState.name, std::string("Achernar"));
     EXPECT_TRUE(bare(ScreenPixelsIn(thumbnail))) << "Mars's disc is left beside Achernar";
     EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// The object information's "User Catalog" page stepped from a galaxy of the
+// user's (its class's picture, 40 x 40 design pixels) to a line that is Mars
+// (its disc, 20 x 20): the larger picture leaves nothing around the smaller
+// one, its whole place is bare but for the new picture. Both sizes, day and
+// night.
+TEST_F(ChosenObjectRoad, AUserCatalogRowWithASmallerPictureLeavesNoneOfTheLargerAroundIt) {
+  for (const Size& size : {k240, k480}) {
+    for (const bool night : {false, true}) {
+      SCOPED_TRACE(std::string(size.name) + (night ? " night" : " day"));
+      StartWithUserCatalog(size,
+                           "U;21;My galaxy;GALXY;Sb;12:00:00;+30:00:00;11.5;5;3;40\n"
+                           "      ;4;Mars;PLANET; ;03:00:00;+60:00:00;9.0;0;0;0\n");
+      if (IsSkipped()) return;
+      ASSERT_FALSE(HasFatalFailure());
+      Preferences.NightMode = night ? 2 : 0;
+      ApplyNightColors(Preferences.NightMode);
+      ToForm(kFormObjectInfo, [&] { Command(kCmdObjectInfo); });
+      ASSERT_TRUE(ChooseInPopup(kCtlInfoTab, kCtlInfoTabList, kInfoTabUser));
+      ASSERT_TRUE(ChooseInPopup(kCtlInfoObject, kCtlInfoObjectList, 0));
+      ASSERT_EQ(ObjectInfoState.name, std::string("My galaxy"));
+      ASSERT_TRUE(plat::IsWindowVisible(Control(kCtlInfoThumbnail)));
+      const plat::Rect larger = plat::GetWindowRect(Control(kCtlInfoThumbnail));
+      ASSERT_TRUE(ChooseInPopup(kCtlInfoObject, kCtlInfoObjectList, 1));
+      ASSERT_EQ(ObjectInfoState.name, std::string("Mars"));
+      ASSERT_TRUE(plat::IsWindowVisible(Control(kCtlInfoThumbnail)));
+      const plat::Rect smaller = plat::GetWindowRect(Control(kCtlInfoThumbnail));
+      ASSERT_LT(smaller.width(), larger.width());
+      // The pixels of the larger picture's place outside the smaller one's.
+      const std::vector<plat::Pixel> place = ScreenPixelsIn(larger);
+      std::vector<plat::Pixel> around;
+      for (int y = larger.top; y < larger.bottom; ++y)
+        for (int x = larger.left; x < larger.right; ++x)
+          if (x < smaller.left || x >= smaller.right || y < smaller.top || y >= smaller.bottom)
+            around.push_back(place[size_t((y - larger.top) * larger.width() + (x - larger.left))]);
+      ASSERT_FALSE(around.empty());
+      const bool bare = std::all_of(around.begin(), around.end(), [&](plat::Pixel p) { return p == around[0]; });
+      EXPECT_TRUE(bare) << "the galaxy's picture is left around Mars's";
+      const fs::path shots = fs::path(ORV_BUILD_DIR) / "screenshots" / "user_lines";
+      fs::create_directories(shots);
+      EXPECT_TRUE(harness_->SaveScreenshot(
+          (shots / (std::string("smaller_picture_") + size.name + (night ? "_night" : "_day") + ".png")).string()));
+      EXPECT_EQ(Quit(), 0);
+    }
   }
 }
 

@@ -244,6 +244,66 @@ TEST_F(ScopeControlTest, AKeyOrStopEndsTheFollowLoopAndStopsTheMount) {
   }
 }
 
+// Escape and Ctrl+Q take one step during the follow loop, the form's Ctrl+Q
+// step: the mount stopped the same way (the same bytes after the key), the
+// form left to the same form, the same buttons.
+TEST_F(ScopeControlTest, EscapeAndCtrlQLeaveTheFollowLoopByOneStep) {
+  struct Outcome {
+    uint32_t form = 0;
+    std::string sent;  // the mount's bytes from the key on, the position polls left out
+    bool slewing = true;
+  };
+  const auto run = [&](int key, uint32_t mods) {
+    Outcome o;
+    mountsim::PtyServer mount({.slewDegPerSec = 2.0});
+    EXPECT_TRUE(mount.ok());
+    if (!mount.ok()) return o;
+    StartOn(mount.path(), 5);
+    if (HasFatalFailure()) return o;
+    bool acted = false;
+    size_t from = 0;
+    harness_->OnIdle([&] {
+      if (acted || !OpenFormWindow || GetCurrentFormId() != kFormScopeControl || !Visible(kCtlScopeStop) ||
+          harness_->input().pendingSteps() > 0)
+        return false;
+      acted = true;
+      EXPECT_TRUE(mount.WaitIdle());
+      from = mount.received().size();
+      harness_->input().Key(key, mods);
+      return true;
+    });
+    ScopeGoto(6.0, 40.0, -1);
+    // The follow loop over: the form left, or Ok back in Stop's place.
+    harness_->RunUntil([&] {
+      return acted && (GetCurrentFormId() != kFormScopeControl || (OpenFormWindow && Visible(kCtlScopeOk)));
+    });
+    harness_->OnIdle({});
+    EXPECT_TRUE(acted);
+    Settle();
+    EXPECT_TRUE(mount.WaitIdle());
+    o.form = GetCurrentFormId();
+    const std::string after = mount.received().substr(from);
+    for (size_t i = 0; i < after.size();) {
+      const size_t end = after.find('#', i);
+      const std::string command = after.substr(i, end == std::string::npos ? std::string::npos : end + 1 - i);
+      if (command != ":GR#" && command != ":GD#") o.sent += command;
+      if (end == std::string::npos) break;
+      i = end + 1;
+    }
+    o.slewing = mount.WithMount([](mountsim::Lx200Mount& m) { return m.slewing(); });
+    EXPECT_EQ(Quit(), 0);
+    ResetProgramState();
+    return o;
+  };
+  const Outcome escape = run(plat::key::kEscape, 0);
+  const Outcome ctrlQ = run('Q', plat::kModControl);
+  EXPECT_NE(ctrlQ.form, kFormScopeControl) << "Ctrl+Q leaves the form";
+  EXPECT_EQ(escape.form, ctrlQ.form);
+  EXPECT_EQ(escape.sent, ctrlQ.sent);
+  EXPECT_FALSE(escape.slewing);
+  EXPECT_FALSE(ctrlQ.slewing);
+}
+
 // The window's close (or a signal to end) during the loop stops the mount and
 // ends the program, as the menu's Quit does; it is not lost in the loop.
 TEST_F(ScopeControlTest, ClosingTheWindowDuringTheFollowLoopEndsTheProgram) {
