@@ -3,10 +3,20 @@
 // loading a full list, a 16 KB memo import, a 10,000-line user catalogue, and
 // a memo's import and export against such a catalogue.
 // Run as root, the build with no criteria takes an argument: 0 leaves out
-// the walks that decide who acts on each path (platform/core/folders.h), as
-// for an ordinary user; root's build should stay within 5 % of that.
+// the walks that decide who acts on each path (platform/core/folders.h).
+// BM_BuildNoCriteriaAsUser builds it as an ordinary user, whose reads walk
+// their paths for other users' links: run as root, in a child that has
+// become a user without an account (65534, nobody), which opens the files
+// itself; its time is the child's CPU time per build. An ordinary user's
+// build should stay within 5 % of root's.
 #include <benchmark/benchmark.h>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -62,6 +72,85 @@ void BM_BuildNoCriteria(benchmark::State& state) {
   plat::SetWayIdentityWork(true);
 }
 BENCHMARK(BM_BuildNoCriteria)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The builder's side: each byte read from `ask` asks for one build, its CPU
+// time in nanoseconds (-1: the files cannot be read) is written to `tell`.
+void BuildOnRequest(int ask, int tell) {
+  Preferences.MaxSelectedItems = 10;
+  const bool ready = AllocSelectionList() == 1;
+  char byte = 0;
+  while (::read(ask, &byte, 1) == 1) {
+    int64_t ns = -1;
+    if (ready) {
+      const double before = ProcessCpuSeconds();
+      BuildOnce(0);
+      ns = int64_t((ProcessCpuSeconds() - before) * 1e9);
+    }
+    if (::write(tell, &ns, sizeof ns) != sizeof ns) break;
+  }
+  FreeSelectionList();
+}
+
+constexpr uid_t kOrdinaryUser = 65534;
+
+void BM_BuildNoCriteriaAsUser(benchmark::State& state) {
+  const std::string data = std::string(ORV_BUILD_DIR) + "/data/";
+  if (!std::filesystem::is_regular_file(data + kLargeObjectFile)) {
+    state.SkipWithError("no object files: run scripts/build-data.sh first");
+    return;
+  }
+  int asks[2], tells[2];
+  if (::pipe(asks) != 0 || ::pipe(tells) != 0) {
+    state.SkipWithError("no pipe");
+    return;
+  }
+  const bool root = ::geteuid() == 0;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(asks[1]);
+    ::close(tells[0]);
+    // A user without a group of root's: the walks treat its paths as an
+    // ordinary user's run does.
+    const gid_t group = kOrdinaryUser;
+    const bool dropped = !root || (::setgroups(1, &group) == 0 && ::setresgid(group, group, group) == 0 &&
+                                   ::setresuid(kOrdinaryUser, kOrdinaryUser, kOrdinaryUser) == 0);
+    SetInfoSink([](std::string_view, std::string_view) {});
+    SetProgramFolder(ORV_BUILD_DIR);
+    plat::SetUserFolder(std::string(ORV_BUILD_DIR) + "/bench_user");
+    Preferences.CardCatalog = 0;
+    Preferences.ChartType = 2;
+    Preferences.TimeUpdate = 1;
+    SetCurrentDateTime(2007, 3, 5, 21, 7, 0);
+    if (dropped && OpenAllCatalogs() == 0 && LoadDefaultStars(0) == 1) {
+      BuildOnRequest(asks[0], tells[1]);
+    } else {
+      int64_t failed = -1;
+      char byte = 0;
+      if (::read(asks[0], &byte, 1) == 1 && ::write(tells[1], &failed, sizeof failed) != sizeof failed) _exit(1);
+    }
+    _exit(0);
+  }
+  ::close(asks[0]);
+  ::close(tells[1]);
+  for (auto _ : state) {
+    int64_t ns = -1;
+    if (child < 0 || ::write(asks[1], "b", 1) != 1 || ::read(tells[0], &ns, sizeof ns) != sizeof ns || ns < 0) {
+      state.SkipWithError("the user's build did not run: can user 65534 read the build folder?");
+      break;
+    }
+    state.SetIterationTime(double(ns) * 1e-9);
+  }
+  ::close(asks[1]);
+  ::close(tells[0]);
+  if (child > 0) ::waitpid(child, nullptr, 0);
+}
+BENCHMARK(BM_BuildNoCriteriaAsUser)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_BuildMessier(benchmark::State& state) {
   if (!OpenBuiltData(state)) return;

@@ -197,6 +197,8 @@ TEST_F(EyepieceFile, FailuresLeaveNoneAndTheOutputsUntouched) {
   EXPECT_EQ(GetEyepiece(0, &field, &focal, name, sizeof name), 0);
   EXPECT_STREQ(name, "None");
   WriteEyepieces();
+  // The file is looked for again when the files are opened again.
+  CloseAllCatalogs();
   // NaN field, negative focal length, focal length or field past any eyepiece, past the end.
   for (int index : {1, 2, 3, 4, 5}) {
     std::snprintf(name, sizeof name, "old");
