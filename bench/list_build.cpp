@@ -79,20 +79,22 @@ double ProcessCpuSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// The builder's side: each byte read from `ask` asks for one build, its CPU
-// time in nanoseconds (-1: the files cannot be read) is written to `tell`.
+// The builder's side: each byte read from `ask` asks for one build; its CPU
+// time in nanoseconds (-1: the files cannot be read) and the list's entries
+// are written to `tell`.
 void BuildOnRequest(int ask, int tell) {
   Preferences.MaxSelectedItems = 10;
   const bool ready = AllocSelectionList() == 1;
   char byte = 0;
   while (::read(ask, &byte, 1) == 1) {
-    int64_t ns = -1;
+    int64_t told[2] = {-1, 0};
     if (ready) {
       const double before = ProcessCpuSeconds();
       BuildOnce(0);
-      ns = int64_t((ProcessCpuSeconds() - before) * 1e9);
+      told[0] = int64_t((ProcessCpuSeconds() - before) * 1e9);
+      told[1] = SelectionList.entryCount;
     }
-    if (::write(tell, &ns, sizeof ns) != sizeof ns) break;
+    if (::write(tell, told, sizeof told) != sizeof told) break;
   }
   FreeSelectionList();
 }
@@ -130,21 +132,23 @@ void BM_BuildNoCriteriaAsUser(benchmark::State& state) {
     if (dropped && OpenAllCatalogs() == 0 && LoadDefaultStars(0) == 1) {
       BuildOnRequest(asks[0], tells[1]);
     } else {
-      int64_t failed = -1;
+      const int64_t failed[2] = {-1, 0};
       char byte = 0;
-      if (::read(asks[0], &byte, 1) == 1 && ::write(tells[1], &failed, sizeof failed) != sizeof failed) _exit(1);
+      if (::read(asks[0], &byte, 1) == 1 && ::write(tells[1], failed, sizeof failed) != sizeof failed) _exit(1);
     }
     _exit(0);
   }
   ::close(asks[0]);
   ::close(tells[1]);
   for (auto _ : state) {
-    int64_t ns = -1;
-    if (child < 0 || ::write(asks[1], "b", 1) != 1 || ::read(tells[0], &ns, sizeof ns) != sizeof ns || ns < 0) {
+    int64_t told[2] = {-1, 0};
+    if (child < 0 || ::write(asks[1], "b", 1) != 1 || ::read(tells[0], told, sizeof told) != sizeof told ||
+        told[0] < 0) {
       state.SkipWithError("the user's build did not run: can user 65534 read the build folder?");
       break;
     }
-    state.SetIterationTime(double(ns) * 1e-9);
+    state.SetIterationTime(double(told[0]) * 1e-9);
+    state.counters["entries"] = double(told[1]);
   }
   ::close(asks[1]);
   ::close(tells[0]);
