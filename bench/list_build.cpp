@@ -4,11 +4,11 @@
 // a memo's import and export against such a catalogue.
 // Run as root, the build with no criteria takes an argument: 0 leaves out
 // the walks that decide who acts on each path (platform/core/folders.h).
-// BM_BuildNoCriteriaAsUser builds it as an ordinary user, whose reads walk
-// their paths for other users' links: run as root, in a child that has
-// become a user without an account (65534, nobody), which opens the files
-// itself; its time is the child's CPU time per build. An ordinary user's
-// build should stay within 5 % of root's.
+// BM_BuildNoCriteriaInChild builds it in a child process that opens the
+// files itself, its time the child's CPU time per build: argument 0 as root,
+// 65534 as an ordinary user (nobody), whose reads walk their paths for other
+// users' links. Run by an ordinary user, both build as that user. An
+// ordinary user's build should stay within 5 % of root's.
 #include <benchmark/benchmark.h>
 
 #include <grp.h>
@@ -99,9 +99,8 @@ void BuildOnRequest(int ask, int tell) {
   FreeSelectionList();
 }
 
-constexpr uid_t kOrdinaryUser = 65534;
-
-void BM_BuildNoCriteriaAsUser(benchmark::State& state) {
+// state.range(0): the user the child builds as (0: root).
+void BM_BuildNoCriteriaInChild(benchmark::State& state) {
   const std::string data = std::string(ORV_BUILD_DIR) + "/data/";
   if (!std::filesystem::is_regular_file(data + kLargeObjectFile)) {
     state.SkipWithError("no object files: run scripts/build-data.sh first");
@@ -113,15 +112,18 @@ void BM_BuildNoCriteriaAsUser(benchmark::State& state) {
     return;
   }
   const bool root = ::geteuid() == 0;
+  const auto user = uid_t(state.range(0));
+  if (!root) state.SetLabel("as uid " + std::to_string(::geteuid()) + ": only root may switch");
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(asks[1]);
     ::close(tells[0]);
-    // A user without a group of root's: the walks treat its paths as an
+    // A user without a group of root's: its reads walk their paths as an
     // ordinary user's run does.
-    const gid_t group = kOrdinaryUser;
-    const bool dropped = !root || (::setgroups(1, &group) == 0 && ::setresgid(group, group, group) == 0 &&
-                                   ::setresuid(kOrdinaryUser, kOrdinaryUser, kOrdinaryUser) == 0);
+    const gid_t group = user;
+    const bool dropped = !root || user == 0 ||
+                         (::setgroups(1, &group) == 0 && ::setresgid(group, group, group) == 0 &&
+                          ::setresuid(user, user, user) == 0);
     SetInfoSink([](std::string_view, std::string_view) {});
     SetProgramFolder(ORV_BUILD_DIR);
     plat::SetUserFolder(std::string(ORV_BUILD_DIR) + "/bench_user");
@@ -144,7 +146,7 @@ void BM_BuildNoCriteriaAsUser(benchmark::State& state) {
     int64_t told[2] = {-1, 0};
     if (child < 0 || ::write(asks[1], "b", 1) != 1 || ::read(tells[0], told, sizeof told) != sizeof told ||
         told[0] < 0) {
-      state.SkipWithError("the user's build did not run: can user 65534 read the build folder?");
+      state.SkipWithError("the child's build did not run: can its user read the build folder?");
       break;
     }
     state.SetIterationTime(double(told[0]) * 1e-9);
@@ -154,7 +156,7 @@ void BM_BuildNoCriteriaAsUser(benchmark::State& state) {
   ::close(tells[0]);
   if (child > 0) ::waitpid(child, nullptr, 0);
 }
-BENCHMARK(BM_BuildNoCriteriaAsUser)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildNoCriteriaInChild)->Arg(0)->Arg(65534)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_BuildMessier(benchmark::State& state) {
   if (!OpenBuiltData(state)) return;

@@ -49,6 +49,14 @@ std::map<std::string, std::string> Tree(const fs::path& folder) {
   return out;
 }
 
+// Whether the system call may wait on a pipe: its open, a read, a poll.
+bool WaitsOnAFile(long number) {
+#ifdef SYS_poll
+  if (number == SYS_poll) return true;
+#endif
+  return number == SYS_openat || number == SYS_read || number == SYS_ppoll || number == SYS_pselect6;
+}
+
 class StartSignals : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -129,10 +137,7 @@ class StartSignals : public ::testing::Test {
       if (!call.empty() && call[0] >= '0' && call[0] <= '9') number = std::stol(call);
       int unread = 0;
       if (writer >= 0 && ::ioctl(writer, FIONREAD, &unread) != 0) unread = -1;
-      if (sleeping && unread == 0 &&
-          (number == SYS_openat || number == SYS_read || number == SYS_ppoll || number == SYS_poll ||
-           number == SYS_pselect6))
-        return true;
+      if (sleeping && unread == 0 && WaitsOnAFile(number)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ::kill(pid, SIGKILL);

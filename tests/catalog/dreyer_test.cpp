@@ -213,6 +213,22 @@ TEST_F(EyepieceFile, FailuresLeaveNoneAndTheOutputsUntouched) {
   EXPECT_STREQ(guard, "abc");
 }
 
+// The file is opened once and every row read from it (a popup paints a row
+// a record): removed, its rows still read until the files are closed.
+TEST_F(EyepieceFile, RowsAreReadFromTheFileOpenedOnce) {
+  WriteEyepieces();
+  ASSERT_EQ(EyepieceCount(), 5);
+  std::filesystem::remove(folder.data() + "/" + kEyepieceFile);
+  float field = 0, focal = 0;
+  char name[16] = "";
+  EXPECT_EQ(GetEyepiece(0, &field, &focal, name, sizeof name), 1);
+  EXPECT_STREQ(name, "AB-CDEFGH");
+  EXPECT_EQ(EyepieceCount(), 5);
+  CloseAllCatalogs();
+  EXPECT_EQ(EyepieceCount(), 0);
+  EXPECT_EQ(GetEyepiece(0, &field, &focal, name, sizeof name), 0);
+}
+
 TEST_F(EyepieceFile, RecordsSmallerThanTheLayoutCountAsMissing) {
   std::string error;
   ASSERT_TRUE(ppc::WriteCatalogFile(folder.data() + "/" + kEyepieceFile, 64,
