@@ -332,11 +332,10 @@ bool SamePlace(float ra1, float dec1, float ra2, float dec2) {
 namespace {
 constexpr int kPlanetTypeIndex = 27;
 
-// An object's number and catalogue code as one word, as an entry holds them
-// (bytes 16 to 19 and 22 to 23): the pair test's first look, one compare of
-// each stored entry against a word made once for the object looked for.
-// The word in the entry's byte order, the record index (bytes 20 and 21)
-// masked out.
+// An object's number and catalogue code as one word, in an entry's byte
+// order (bytes 16 to 23, the record index at 20 and 21 masked out): the
+// pair test's first look, one compare of each stored entry against a word
+// made once for the object looked for.
 constexpr uint8_t kIdentityMaskBytes[8] = {0xff, 0xff, 0xff, 0xff, 0, 0, 0xff, 0xff};
 uint64_t IdentityWordOf(const uint8_t* bytes16) {
   uint64_t word = 0, mask = 0;
