@@ -3,10 +3,20 @@
 // loading a full list, a 16 KB memo import, a 10,000-line user catalogue, and
 // a memo's import and export against such a catalogue.
 // Run as root, the build with no criteria takes an argument: 0 leaves out
-// the walks that decide who acts on each path (platform/core/folders.h), as
-// for an ordinary user; root's build should stay within 5 % of that.
+// the walks that decide who acts on each path (platform/core/folders.h).
+// BM_BuildNoCriteriaInChild builds it in a child process that opens the
+// files itself, its time the child's CPU time per build: argument 0 as root,
+// 65534 as an ordinary user (nobody), whose reads walk their paths for other
+// users' links. Run by an ordinary user, both build as that user. An
+// ordinary user's build should stay within 5 % of root's.
 #include <benchmark/benchmark.h>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -62,6 +72,91 @@ void BM_BuildNoCriteria(benchmark::State& state) {
   plat::SetWayIdentityWork(true);
 }
 BENCHMARK(BM_BuildNoCriteria)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The builder's side: each byte read from `ask` asks for one build; its CPU
+// time in nanoseconds (-1: the files cannot be read) and the list's entries
+// are written to `tell`.
+void BuildOnRequest(int ask, int tell) {
+  Preferences.MaxSelectedItems = 10;
+  const bool ready = AllocSelectionList() == 1;
+  char byte = 0;
+  while (::read(ask, &byte, 1) == 1) {
+    int64_t told[2] = {-1, 0};
+    if (ready) {
+      const double before = ProcessCpuSeconds();
+      BuildOnce(0);
+      told[0] = int64_t((ProcessCpuSeconds() - before) * 1e9);
+      told[1] = SelectionList.entryCount;
+    }
+    if (::write(tell, told, sizeof told) != sizeof told) break;
+  }
+  FreeSelectionList();
+}
+
+// state.range(0): the user the child builds as (0: root).
+void BM_BuildNoCriteriaInChild(benchmark::State& state) {
+  const std::string data = std::string(ORV_BUILD_DIR) + "/data/";
+  if (!std::filesystem::is_regular_file(data + kLargeObjectFile)) {
+    state.SkipWithError("no object files: run scripts/build-data.sh first");
+    return;
+  }
+  int asks[2], tells[2];
+  if (::pipe(asks) != 0 || ::pipe(tells) != 0) {
+    state.SkipWithError("no pipe");
+    return;
+  }
+  const bool root = ::geteuid() == 0;
+  const auto user = uid_t(state.range(0));
+  if (!root) state.SetLabel("as uid " + std::to_string(::geteuid()) + ": only root may switch");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(asks[1]);
+    ::close(tells[0]);
+    // A user without a group of root's: its reads walk their paths as an
+    // ordinary user's run does.
+    const gid_t group = user;
+    const bool dropped = !root || user == 0 ||
+                         (::setgroups(1, &group) == 0 && ::setresgid(group, group, group) == 0 &&
+                          ::setresuid(user, user, user) == 0);
+    SetInfoSink([](std::string_view, std::string_view) {});
+    SetProgramFolder(ORV_BUILD_DIR);
+    plat::SetUserFolder(std::string(ORV_BUILD_DIR) + "/bench_user");
+    Preferences.CardCatalog = 0;
+    Preferences.ChartType = 2;
+    Preferences.TimeUpdate = 1;
+    SetCurrentDateTime(2007, 3, 5, 21, 7, 0);
+    if (dropped && OpenAllCatalogs() == 0 && LoadDefaultStars(0) == 1) {
+      BuildOnRequest(asks[0], tells[1]);
+    } else {
+      const int64_t failed[2] = {-1, 0};
+      char byte = 0;
+      if (::read(asks[0], &byte, 1) == 1 && ::write(tells[1], failed, sizeof failed) != sizeof failed) _exit(1);
+    }
+    _exit(0);
+  }
+  ::close(asks[0]);
+  ::close(tells[1]);
+  for (auto _ : state) {
+    int64_t told[2] = {-1, 0};
+    if (child < 0 || ::write(asks[1], "b", 1) != 1 || ::read(tells[0], told, sizeof told) != sizeof told ||
+        told[0] < 0) {
+      state.SkipWithError("the child's build did not run: can its user read the build folder?");
+      break;
+    }
+    state.SetIterationTime(double(told[0]) * 1e-9);
+    state.counters["entries"] = double(told[1]);
+  }
+  ::close(asks[1]);
+  ::close(tells[0]);
+  if (child > 0) ::waitpid(child, nullptr, 0);
+}
+BENCHMARK(BM_BuildNoCriteriaInChild)->Arg(0)->Arg(65534)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_BuildMessier(benchmark::State& state) {
   if (!OpenBuiltData(state)) return;

@@ -26,6 +26,7 @@ CatalogSlot MarsSlot;
 CatalogSlot DescriptionSlot;
 CatalogSlot CometSlot;
 CatalogSlot SatelliteSlot;
+CatalogSlot BrightStarSlot;
 CatalogSlot UserObjectSlot;
 
 int OpenStarFile(int32_t level) {

@@ -46,6 +46,10 @@ extern CatalogSlot MarsSlot;
 extern CatalogSlot DescriptionSlot;
 extern CatalogSlot CometSlot;
 extern CatalogSlot SatelliteSlot;
+// The bright stars' names (orvinelle_brightstar.ppc): opened with the others,
+// or at its first use (BrightStarCount, GetBrightStarRecord), and held until
+// the files are closed.
+extern CatalogSlot BrightStarSlot;
 // Nothing opens a file into it yet: it always counts 0 records.
 extern CatalogSlot UserObjectSlot;
 

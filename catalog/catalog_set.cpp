@@ -7,6 +7,7 @@
 
 #include "catalog/constellation_lines.h"
 #include "catalog/default_stars.h"
+#include "catalog/eyepieces.h"
 #include "catalog/named_lists.h"
 #include "catalog/object_file_scan.h"
 #include "catalog/object_files.h"
@@ -36,6 +37,8 @@ void CloseStandingSlots() {
   CloseCatalogFile(DescriptionSlot);
   CloseCatalogFile(CometSlot);
   CloseCatalogFile(SatelliteSlot);
+  CloseBrightStars();
+  CloseEyepieces();
 }
 
 // What an opening has to tell, told once every slot is filled: a box's loop
@@ -176,6 +179,8 @@ int OpenAllCatalogs() {
   OpenCatalogFile(CometSlot, kDataFolder, kCometFile);
   OpenCatalogFile(SatelliteSlot, kDataFolder, kSatelliteFile);
   OpenCatalogFile(ObjectIndexSlot, kDataFolder, kObjectIndexFile);
+  // Read record by record by the list's builds and the lookups: held open.
+  OpenBrightStars();
   // Their absence matters only to the forms that read them, which tell it;
   // a file that is there but can't be used is told now, outside any paint.
   const struct {

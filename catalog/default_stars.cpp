@@ -21,7 +21,10 @@ bool defaultStarsLoaded = false;
 bool defaultStarsLoading = false;
 bool lastLoadIncomplete = false;
 int loadedCount = 0;  // records read by the last load
-int32_t brightStarCount = -1;  // -1 until counted
+// Whether BrightStarSlot was opened (or tried) since the files were last
+// closed: a missing file is not looked for at every record.
+bool brightStarsLooked = false;
+uint32_t brightStarsLookedFolder = 0;  // ProgramFolderChanges when looked
 
 constexpr double kHoursToFix = kFixPerHour;
 constexpr double kDegreesToFix = kFixPerDegree;
@@ -118,20 +121,37 @@ void DefaultStarPlaceAt(int index, double jd, double* raHours, double* decDeg) {
   StarPlaceAtEpoch(ra, dec, m.pmRaCosDecMas, m.pmDecMas, jd, raHours, decDeg);
 }
 
-int32_t BrightStarCount() {
-  if (brightStarCount < 0) {
-    CatalogSlot slot;
-    brightStarCount = OpenCatalogFile(slot, kDataFolder, kBrightStarFileName)
-                          ? CatalogRecordCount(slot, 1) / 2
-                          : 0;
-    NoteSlotFault(slot);
+namespace {
+
+// The bright-star file, opened once until the files are closed: the builds
+// and the lookups read hundreds of its records.
+CatalogSlot& BrightStars() {
+  if (!brightStarsLooked || brightStarsLookedFolder != ProgramFolderChanges()) {
+    brightStarsLooked = true;
+    brightStarsLookedFolder = ProgramFolderChanges();
+    OpenCatalogFile(BrightStarSlot, kDataFolder, kBrightStarFileName);
+    NoteSlotFault(BrightStarSlot);
   }
-  return brightStarCount;
+  return BrightStarSlot;
 }
 
+}  // namespace
+
+void OpenBrightStars() {
+  CloseBrightStars();
+  BrightStars();
+}
+
+void CloseBrightStars() {
+  CloseCatalogFile(BrightStarSlot);
+  brightStarsLooked = false;
+}
+
+int32_t BrightStarCount() { return CatalogRecordCount(BrightStars(), 1) / 2; }
+
 int GetBrightStarRecord(int32_t index, BrightStarRecord* dest) {
-  CatalogSlot slot;
-  if (!OpenCatalogFile(slot, kDataFolder, kBrightStarFileName)) return 0;
+  CatalogSlot& slot = BrightStars();
+  if (!slot.File) return 0;
   if (!ReadCatalogRecord(slot, uint16_t(index), dest, sizeof(BrightStarRecord))) return 0;
   dest->Name[sizeof dest->Name - 1] = '\0';
   return 1;
@@ -148,11 +168,11 @@ bool BrightStarMagnitude(int32_t index, float* magnitude) {
 void ForgetDefaultStars() {
   defaultStarsLoaded = false;
   lastLoadIncomplete = false;
-  brightStarCount = -1;
+  CloseBrightStars();
 }
 
 void ForgetFailedDefaultStarLoad() {
   if (lastLoadIncomplete) ForgetDefaultStars();
-  // A bright-star file that could not be counted is looked for again.
-  if (brightStarCount == 0) brightStarCount = -1;
+  // A bright-star file that could not be opened is looked for again.
+  if (!BrightStarSlot.File) brightStarsLooked = false;
 }

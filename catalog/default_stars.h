@@ -73,8 +73,14 @@ int GetDefaultStarRecord(int32_t index, DefaultStarRecord* dest);
 // Fills DefaultStarList from the default-star slot once; later calls return
 // at once. Always returns 1 (a missing file is reported once).
 int LoadDefaultStars(int waitCursor);
+// The bright-star file is opened at its first use and read from the open
+// file until it is closed (CloseBrightStars, as the catalogue files close);
+// a file that cannot be used counts 0 records until then.
 int32_t BrightStarCount();
 int GetBrightStarRecord(int32_t index, BrightStarRecord* dest);
+// Opens the bright-star file again (the catalogue files' opening), or closes it.
+void OpenBrightStars();
+void CloseBrightStars();
 // The magnitude the default-star file holds (sixteenths) for bright star
 // `index`: what a list entry of it, kept in tenths, stands for. False when
 // the bright star or its default star cannot be read.

@@ -18,11 +18,31 @@ bool OpenEyepieces(CatalogSlot& slot) {
   return false;
 }
 
+// The file, opened at its first use and held until the catalogue files
+// close: a popup paints a row a record, the chart its eyepiece each frame.
+CatalogSlot eyepieceSlot;
+bool eyepiecesLooked = false;
+uint32_t eyepiecesLookedFolder = 0;  // ProgramFolderChanges when looked
+
+CatalogSlot& Eyepieces() {
+  if (!eyepiecesLooked || eyepiecesLookedFolder != ProgramFolderChanges()) {
+    eyepiecesLooked = true;
+    eyepiecesLookedFolder = ProgramFolderChanges();
+    OpenEyepieces(eyepieceSlot);
+  }
+  return eyepieceSlot;
+}
+
 }  // namespace
 
+void CloseEyepieces() {
+  CloseCatalogFile(eyepieceSlot);
+  eyepiecesLooked = false;
+}
+
 int32_t EyepieceCount() {
-  CatalogSlot slot;
-  if (OpenEyepieces(slot)) return CatalogRecordCount(slot, 1);
+  const CatalogSlot& slot = Eyepieces();
+  if (slot.File) return CatalogRecordCount(slot, 1);
   // Without the file the lists offer no eyepiece, silently as ever; a file
   // that is there but can't be used is told once.
   if (slot.Check.fault != FileFault::kMissing) TellSlotFault(slot, "", "No eyepiece can be chosen.");
@@ -31,8 +51,8 @@ int32_t EyepieceCount() {
 
 int GetEyepiece(int32_t index, float* apparentField, float* focalLength, char* name, int32_t size) {
   if (size >= 1) std::snprintf(name, size_t(size), "%s", "None");
-  CatalogSlot slot;
-  if (!OpenEyepieces(slot)) return 0;
+  CatalogSlot& slot = Eyepieces();
+  if (!slot.File) return 0;
   uint8_t r[kEyepieceRecordSize];
   if (!ReadCatalogRecord(slot, int32_t(int16_t(index)), r, sizeof r)) return 0;
   const float focal = ReadF32LE(r + 64), field = ReadF32LE(r + 68);

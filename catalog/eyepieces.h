@@ -1,5 +1,6 @@
-// The user's eyepieces: the optional file orvinelle_eyepiece.ppc, opened for
-// each call and closed again.
+// The user's eyepieces: the optional file orvinelle_eyepiece.ppc, opened at
+// its first use and read from the open file until the catalogue files are
+// closed or opened again (CloseEyepieces).
 #pragma once
 
 #include <cstdint>
@@ -20,3 +21,4 @@ int32_t EyepieceCount();
 // a positive finite number in range, gives 0 with name "None" and the outputs
 // untouched.
 int GetEyepiece(int32_t index, float* apparentField, float* focalLength, char* name, int32_t size);
+void CloseEyepieces();

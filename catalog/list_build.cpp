@@ -270,8 +270,7 @@ void AddBrightStars(const ProgressBox& box) {
   const int32_t n = BrightStarCount();
   if (n <= 0) {
     // Why, naming the file, once until the files are opened again.
-    CatalogSlot slot;
-    OpenCatalogFile(slot, kDataFolder, kBrightStarFileName);
+    const CatalogSlot& slot = BrightStarSlot;
     // A file that is there but damaged was found: the title says so.
     if (!TellSlotFault(slot, slot.Check.fault == FileFault::kMissing || slot.Check.fault == FileFault::kNone
                                  ? "Could not find orvinelle_brightstar.ppc catalog."

@@ -1,5 +1,6 @@
 #include "catalog/object_pictures.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -77,9 +78,20 @@ bool ReadCurrentPicture() {
   return current.picture != nullptr;
 }
 
-bool HasListPicture(int row, int folder) {
+// The picture files of a folder, listed once for a search over the list's
+// rows: a row whose file is not listed is passed without a look at the
+// disk; one that is must still open (ImageExists).
+std::vector<std::string> PictureFilesIn(int folder) {
+  const char* dir = FolderOf(folder);
+  return dir ? plat::ListFolder(plat::MapPath(dir), "*.jpg") : std::vector<std::string>{};
+}
+
+bool HasListPicture(int row, int folder, const std::vector<std::string>& listed) {
   const std::string name = ListRowPictureName(row);
-  return !name.empty() && ImageExists(name.c_str(), folder);
+  const std::string relative = name.empty() ? name : PictureRelativePath(name.c_str(), folder);
+  if (relative.empty()) return false;
+  const std::string file = relative.substr(std::strlen(FolderOf(folder)));
+  return std::binary_search(listed.begin(), listed.end(), file) && ImageExists(name.c_str(), folder);
 }
 
 }  // namespace
@@ -163,19 +175,23 @@ std::string ListRowPictureName(int row) {
   return std::string(entry->Name(), strnlen(entry->Name(), 15));
 }
 
+int FirstRowWithPicture(int from, int folder) {
+  const std::vector<std::string> listed = PictureFilesIn(folder);
+  for (int row = from < 0 ? 0 : from; row < SelectionList.shownCount; ++row)
+    if (HasListPicture(row, folder, listed)) return row;
+  return -1;
+}
+
 bool BrowseListPictures() {
   const int shown = SelectionList.shownCount;
   if (shown < 1) return false;
   int start = SelectionList.currentRow;
   if (start < 0 || start >= shown) start = 0;
-  for (int row = start; row < shown; ++row) {
-    const std::string name = ListRowPictureName(row);
-    if (name.empty() || !ImageExists(name.c_str(), kPictureImg)) continue;
-    pictureIndex = row + 1;
-    ShowImage(name.c_str(), 0, 0, 160, 160, 1, kPictureImg);
-    return true;
-  }
-  return false;
+  const int row = FirstRowWithPicture(start, kPictureImg);
+  if (row < 0) return false;
+  pictureIndex = row + 1;
+  ShowImage(ListRowPictureName(row).c_str(), 0, 0, 160, 160, 1, kPictureImg);
+  return true;
 }
 
 void ShowNextListPicture() {
@@ -183,9 +199,10 @@ void ShowNextListPicture() {
   if (pictureIndex >= shown) return;
   int width = 0, height = 0;
   GetScreenSize(&width, &height);
+  const std::vector<std::string> listed = PictureFilesIn(current.folder);
   for (int row = pictureIndex < 0 ? 0 : pictureIndex; row < shown; ++row) {
     pictureIndex = row + 1;
-    if (!HasListPicture(row, current.folder)) continue;
+    if (!HasListPicture(row, current.folder, listed)) continue;
     const std::string name = ListRowPictureName(row);
     current.file = name.substr(0, name.find(',')).substr(0, kPictureNameMax) + ".jpg";
     // One that is no picture: its message, then the frame with its name.
@@ -203,9 +220,10 @@ int PictureViewerKey(int key) {
     default: return 1;
   }
   const int folder = current.folder;
+  const std::vector<std::string> listed = PictureFilesIn(folder);
   const PictureStep step = StepListPicture(
-      pictureIndex, SelectionList.shownCount, next, [folder](int row) { return HasListPicture(row, folder); },
-      [] { return ArrowKeyDown() != 0; });
+      pictureIndex, SelectionList.shownCount, next,
+      [folder, &listed](int row) { return HasListPicture(row, folder, listed); }, [] { return ArrowKeyDown() != 0; });
   if (step.shownRow >= 0) {
     pictureIndex = step.shownRow;
     ShowNextListPicture();

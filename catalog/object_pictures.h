@@ -25,6 +25,10 @@ std::string PictureFilePath(const char* name, int folder);
 // 1 when the picture can be opened for reading. A folder code that is no
 // folder shows "Unknown image folder" and answers 0.
 int ImageExists(const char* name, int folder);
+// The first shown row of tonight's list from `from` on whose picture is in
+// the folder, -1 when none: the folder is listed once, and only a row whose
+// file it lists is opened (ImageExists).
+int FirstRowWithPicture(int from, int folder);
 // 0 when the picture does not exist; else draws it: modal over the whole
 // active form, framed in black (the box is not used) until a tap or a key,
 // otherwise into the box.

@@ -90,8 +90,15 @@ std::string FileFaultText(const FileCheck& c) {
 
 std::string ProgramFolder() { return plat::ProgramFolderPath(); }
 
+namespace {
+uint32_t programFolderChanges = 0;
+}  // namespace
+
+uint32_t ProgramFolderChanges() { return programFolderChanges; }
+
 void SetProgramFolder(std::string_view folder) {
   plat::SetProgramFolder(std::string(folder));
+  ++programFolderChanges;
   // Other files: what was known of the last folder's tells nothing.
   ForgetCatalogFaults();
 }

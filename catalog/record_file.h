@@ -104,6 +104,9 @@ struct RecordFile {
 // the faults known of the files of the last folder are forgotten.
 std::string ProgramFolder();
 void SetProgramFolder(std::string_view folder);
+// How often SetProgramFolder was called: a file held open since another
+// count belongs to another folder.
+uint32_t ProgramFolderChanges();
 
 // True for a plain file name (the platform's rule: no separator, no "..").
 bool IsPlainFileName(std::string_view name);

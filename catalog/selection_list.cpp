@@ -344,11 +344,29 @@ bool SamePlace(float ra1, float dec1, float ra2, float dec2) {
 
 namespace {
 constexpr int kPlanetTypeIndex = 27;
-}  // namespace
 
-bool EntryStandsFor(const SelectionEntry& entry, int32_t number, int catalog, const char* name, float raHours,
-                    float decDegrees) {
-  if (entry.ObjectNumber() != number || entry.CatalogCode() != catalog) return false;
+// An object's number and catalogue code as one word, in an entry's byte
+// order (bytes 16 to 23, the record index at 20 and 21 masked out): the
+// pair test's first look, one compare of each stored entry against a word
+// made once for the object looked for.
+constexpr uint8_t kIdentityMaskBytes[8] = {0xff, 0xff, 0xff, 0xff, 0, 0, 0xff, 0xff};
+uint64_t IdentityWordOf(const uint8_t* bytes16) {
+  uint64_t word = 0, mask = 0;
+  std::memcpy(&word, bytes16, sizeof word);
+  std::memcpy(&mask, kIdentityMaskBytes, sizeof mask);
+  return word & mask;
+}
+uint64_t IdentityWordOf(const SelectionEntry& e) { return IdentityWordOf(e.bytes + 16); }
+uint64_t IdentityWord(int32_t number, int catalog) {
+  uint8_t bytes[8] = {};
+  WriteU32LE(bytes, uint32_t(number));
+  WriteU16LE(bytes + 6, uint16_t(catalog));
+  return IdentityWordOf(bytes);
+}
+
+// EntryStandsFor past its first look (the number and code are the same).
+bool SameIdentityStandsFor(const SelectionEntry& entry, int32_t number, int catalog, const char* name,
+                           float raHours, float decDegrees) {
   if (catalog == kCatNone) return entry.Ra() == raHours && entry.Dec() == decDegrees;
   // A user's own object of the planet type under a body's number is not
   // that body: the name tells them apart.
@@ -366,6 +384,25 @@ bool EntryStandsFor(const SelectionEntry& entry, int32_t number, int catalog, co
   }
   if (name && name[0] && std::strncmp(entry.Name(), name, kEntryNameMax) == 0) return true;
   return SamePlace(entry.Ra(), entry.Dec(), raHours, decDegrees);
+}
+
+// The first of entries[0..count) that stands for the object: the number and
+// code compared as one word first, the rest only where they are the same.
+int32_t FirstStandingFor(const SelectionEntry* entries, int32_t count, int32_t number, int catalog,
+                         const char* name, float raHours, float decDegrees) {
+  const uint64_t word = IdentityWord(number, catalog);
+  for (int32_t i = 0; i < count; ++i)
+    if (IdentityWordOf(entries[i]) == word &&
+        SameIdentityStandsFor(entries[i], number, catalog, name, raHours, decDegrees))
+      return i;
+  return -1;
+}
+}  // namespace
+
+bool EntryStandsFor(const SelectionEntry& entry, int32_t number, int catalog, const char* name, float raHours,
+                    float decDegrees) {
+  return IdentityWordOf(entry) == IdentityWord(number, catalog) &&
+         SameIdentityStandsFor(entry, number, catalog, name, raHours, decDegrees);
 }
 
 bool EntriesAlike(const SelectionEntry& a, const SelectionEntry& b) {
@@ -398,8 +435,7 @@ int AddSelectionEntry(int32_t recordIndex, int32_t listCode, SelectionEntry* ent
   e.SetChartFlag(0);
   MakeSelectionEntryName(e, rec);
   e.bytes[14] = 0;
-  for (int32_t i = 0; i < n; ++i)
-    if (EntriesAlike(entries[i], e)) return 0;
+  if (FirstStandingFor(entries, n, e.ObjectNumber(), e.CatalogCode(), e.Name(), e.Ra(), e.Dec()) >= 0) return 0;
   if (entries == SelectionList.entries.data() && size_t(n) < SelectionList.shownIndex.size())
     SelectionList.shownIndex[size_t(n)] = n;
   entries[n] = e;
@@ -409,9 +445,7 @@ int AddSelectionEntry(int32_t recordIndex, int32_t listCode, SelectionEntry* ent
 int FindSelectionEntry(const SelectionEntry* entries, const ObjectRecord& rec) {
   if (!entries) return -1;
   const int32_t n = std::min<int64_t>(SelectionList.entryCount, int64_t(SelectionList.entries.size()));
-  for (int32_t i = 0; i < n; ++i)
-    if (EntryStandsFor(entries[i], rec.Number, int16_t(rec.Catalog), rec.Name, rec.Ra, rec.Dec)) return i;
-  return -1;
+  return FirstStandingFor(entries, n, rec.Number, int16_t(rec.Catalog), rec.Name, rec.Ra, rec.Dec);
 }
 
 int DeleteSelectionEntry(int32_t i) {

@@ -1,11 +1,15 @@
 #include "platform/headless.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fstream>
 #include <optional>
 
+#include "platform/core/end_waits.h"
 #include "platform/core/files.h"
 #include "platform/image.h"
 #include "platform/messages.h"
@@ -287,15 +291,20 @@ bool HeadlessBackend::ParseScriptLine(std::string_view line, std::string* error)
 }
 
 bool HeadlessBackend::LoadScript(const std::string& path, std::string* error) {
+  return LoadScript(path, error, EndSignalCount());
+}
+
+bool HeadlessBackend::LoadScript(const std::string& path, std::string* error, unsigned endSignalsSince) {
   // Run as root, a script in another user's folder is opened as that user
   // (see AsOwnerOf): a link of theirs never has root read a file of root's,
   // whose lines an error would show.
   std::optional<AsOwnerOf> asOwner(std::in_place, path);
-  std::ifstream in;
   int err = errno;
+  int fd = -1;
   if (*asOwner) {
-    errno = 0;
-    in.open(asOwner->path());
+    // Never waits: a named pipe opens without a writer, a device without
+    // its line; the reads below wait in poll, which an end signal ends.
+    fd = ::open(asOwner->path().c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     err = errno;
   }
   asOwner.reset();
@@ -303,33 +312,53 @@ bool HeadlessBackend::LoadScript(const std::string& path, std::string* error) {
     if (error) *error = "the script " + path + " cannot be read: " + std::strerror(why ? why : EIO);
     return false;
   };
-  if (!in.is_open()) return unreadable(err);
-  std::string line;
+  if (fd < 0) return unreadable(err);
+  const struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  std::string held;  // read, not yet taken as lines
   int n = 0;
-  for (;;) {
-    line.clear();
-    // Read up to the line's end, no further than the limit: a file that is
-    // one endless line (/dev/zero) is refused, not held in memory.
-    int c = 0;
-    errno = 0;
-    while ((c = in.get()) != std::char_traits<char>::eof() && c != '\n' && line.size() <= kMaxScriptLine)
-      line.push_back(static_cast<char>(c));
-    // A failed read (a folder named, an I/O error) is no end of the script.
-    if (in.bad()) return unreadable(errno);
-    if (c == std::char_traits<char>::eof() && line.empty()) break;
+  const auto take = [&](std::string_view line) {
     ++n;
     if (line.size() > kMaxScriptLine) {
       if (error) *error = path + ":" + std::to_string(n) + ": longer than " + std::to_string(kMaxScriptLine) + " bytes";
       return false;
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::string why;
     if (!ParseScriptLine(line, &why)) {
       if (error) *error = path + ":" + std::to_string(n) + ": " + why;
       return false;
     }
+    return true;
+  };
+  char buffer[16384];
+  for (;;) {
+    // Poll first: a named pipe without a writer reads as its end, while
+    // poll waits for a writer's bytes or its close.
+    struct pollfd ready {fd, POLLIN, 0};
+    if (PollUntilEndSignal(&ready, 1, endSignalsSince) < 0) {
+      if (errno == EINTR) {
+        if (error) *error = "the script " + path + " was not read whole: the program was asked to end";
+        return false;
+      }
+      return unreadable(errno);
+    }
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    // A failed read (a folder named, an I/O error) is no end of the script.
+    if (got < 0) return unreadable(errno);
+    held.append(buffer, size_t(got));
+    size_t start = 0;
+    for (size_t end; (end = held.find('\n', start)) != std::string::npos; start = end + 1)
+      if (!take(std::string_view(held).substr(start, end - start))) return false;
+    held.erase(0, start);
+    // A file that is one endless line (/dev/zero) is refused, not held in
+    // memory.
+    if (held.size() > kMaxScriptLine) return take(held);  // refused: too long
+    if (got == 0) return held.empty() || take(held);
   }
-  return true;
 }
 
 void HeadlessBackend::Deliver(std::optional<uint64_t> deadline) {

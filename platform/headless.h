@@ -57,7 +57,12 @@ class HeadlessBackend final : public Backend {
   // message naming the line on a bad line.
   // A line longer than kMaxScriptLine bytes is refused.
   static constexpr size_t kMaxScriptLine = 4096;
+  // The file is opened without waiting and read through polls that an end
+  // signal counted after endSignalsSince ends (platform/core/end_waits.h):
+  // a named pipe no one writes to, or a silent writer, never holds the
+  // start. False then too, the signal left for the caller to take.
   bool LoadScript(const std::string& path, std::string* error);
+  bool LoadScript(const std::string& path, std::string* error, unsigned endSignalsSince);
   bool ParseScriptLine(std::string_view line, std::string* error);
 
   // The hook returns true when it did something (posted, typed, closed ...).

@@ -13,6 +13,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/diagnostics.h"
+#include "platform/core/end_waits.h"
 #include "platform/core/files.h"
 #include "platform/end_signals.h"
 #include "platform/font.h"
@@ -221,6 +222,10 @@ struct Run {
   plat::HeadlessBackend* headless = nullptr;
   LastFrame* lastFrame = nullptr;  // the backend the window system runs on
   int width = 0, height = 0, dpi = 96;
+  // The end signals counted before the run was made: any later one ends the
+  // start, and the waits of the start stop at it. One before is still noted
+  // for the start's next look.
+  unsigned endSignalsBefore = plat::EndSignalCount();
 };
 
 // The run whose display may go away under it (SaveOnLostDisplay).
@@ -367,11 +372,13 @@ int StartHeadless(Run& run) {
                                                                     plat::FakeClock::Reading::kUniversal);
   auto hb = std::make_unique<plat::HeadlessBackend>(*fake);
   if (!run.options.script.empty()) {
-    if (!hb->LoadScript(run.options.script, &error)) return Fail(error, 2);
-    // A long script (a pipe, a slow disk) takes its time: a signal meanwhile
-    // ends the start before the folder is touched.
+    // A long script (a pipe, a slow disk, a named pipe no one writes to)
+    // takes its time: a signal meanwhile ends the start before the folder is
+    // touched, the wait included.
+    const bool loaded = hb->LoadScript(run.options.script, &error, run.endSignalsBefore);
     if (const int code = EndIfAskedWhile("script", "while reading the script " + run.options.script); code >= 0)
       return code;
+    if (!loaded) return Fail(error, 2);
   }
   if (const int code = LookAtUserFolder(run); code >= 0) return code;
   if (const int code = EndIfAskedAfterTrying(run.userFolder); code >= 0) return code;

@@ -22,35 +22,62 @@ bool StrictRun() {
   return strict && *strict && std::string_view(strict) != "0";
 }
 
-// text with every control character written as an escape: C0 and DEL as
-// "\xHH", the C1 controls of UTF-8 (U+0080 to U+009F) as "\uHHHH". Names
-// and records others may write (file names, a link's target) reach the
-// terminal so, and no sequence in them sets its title, clears it or hides
-// text. A line break (a box's second line) stays one, the line after it
-// indented: only the program's own lines start with its name.
+// The length of the well-formed UTF-8 sequence at text[i] (RFC 3629: no
+// overlong form, no surrogate, nothing past U+10FFFF), 0 when none starts
+// there.
+size_t Utf8SequenceAt(std::string_view text, size_t i) {
+  const auto at = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = at(i);
+  size_t length = 0;
+  unsigned char low = 0x80, high = 0xbf;  // the second byte's range
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    if (lead == 0xe0) low = 0xa0;
+    if (lead == 0xed) high = 0x9f;
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    if (lead == 0xf0) low = 0x90;
+    if (lead == 0xf4) high = 0x8f;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size() || at(i + 1) < low || at(i + 1) > high) return 0;
+  for (size_t k = 2; k < length; ++k)
+    if (at(i + k) < 0x80 || at(i + k) > 0xbf) return 0;
+  return length;
+}
+
+}  // namespace
+
 std::string EscapedControls(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   char hex[8];
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
+    const size_t sequence = c >= 0x80 ? Utf8SequenceAt(text, i) : 0;
     if (c == '\n') {
       out += "\n  ";
-    } else if (c < 0x20 || c == 0x7f) {
+    } else if (c < 0x20 || c == 0x7f || (c >= 0x80 && c <= 0x9f)) {
+      // C0, DEL, and a byte of the C1 range that no valid sequence holds:
+      // an 8-bit terminal takes 0x9b for CSI.
       std::snprintf(hex, sizeof hex, "\\x%02x", c);
       out += hex;
-    } else if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-               static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+    } else if (sequence == 2 && c == 0xc2 && static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
       std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned char>(text[++i]));
       out += hex;
+    } else if (sequence > 0) {
+      out.append(text.substr(i, sequence));
+      i += sequence - 1;
     } else {
+      // Any other byte of no valid sequence is no control: kept as it is.
       out.push_back(static_cast<char>(c));
     }
   }
   return out;
 }
-
-}  // namespace
 
 void WriteDiagnostic(std::string_view text1, std::string_view text2) {
   std::string line = "orvinelle: ";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 // Writes "orvinelle: TEXT1 TEXT2" (TEXT2 left out when empty) as one line.
@@ -11,6 +12,11 @@
 // never sends the terminal a sequence nor starts a line of its own.
 // A write that fails (standard error closed, its pipe gone) is ignored.
 void WriteDiagnostic(std::string_view text1, std::string_view text2 = {});
+// text as WriteDiagnostic writes it: C0 controls and DEL as "\xHH", the C1
+// controls of UTF-8 (U+0080 to U+009F) as "\u00HH", a byte 0x80 to 0x9F of
+// no valid UTF-8 sequence as "\xHH"; a line break stays one, the next line
+// indented. Valid UTF-8 text and other bytes are kept.
+std::string EscapedControls(std::string_view text);
 
 // Opens /dev/null on each of descriptors 0 to 2 that is closed (a start with
 // `<&- 2>&-`): otherwise the next file opened takes that number, and lines

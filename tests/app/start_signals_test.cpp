@@ -10,6 +10,9 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +49,14 @@ std::map<std::string, std::string> Tree(const fs::path& folder) {
   return out;
 }
 
+// Whether the system call may wait on a pipe: its open, a read, a poll.
+bool WaitsOnAFile(long number) {
+#ifdef SYS_poll
+  if (number == SYS_poll) return true;
+#endif
+  return number == SYS_openat || number == SYS_read || number == SYS_ppoll || number == SYS_pselect6;
+}
+
 class StartSignals : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,11 +72,16 @@ class StartSignals : public ::testing::Test {
   // script that quits, or windowed on SDL's display-less driver. Every
   // signal the test process ignores or blocks has its default again, as a
   // shell starts a program. Standard error goes to stderr.txt.
-  pid_t Launch(const fs::path& home, const char* step, bool windowed) const {
-    const std::string homeArg = home.string(), script = (root_ / "quit.txt").string(), run = (root_ / "run").string(),
+  // script: the script a headless start reads (quit.txt when empty); input,
+  // when not -1, its standard input.
+  pid_t Launch(const fs::path& home, const char* step, bool windowed, const std::string& scriptPath = {},
+               int input = -1) const {
+    const std::string homeArg = home.string(), run = (root_ / "run").string(),
                       errors = (root_ / "stderr.txt").string();
+    const std::string script = scriptPath.empty() ? (root_ / "quit.txt").string() : scriptPath;
     const pid_t pid = ::fork();
     if (pid == 0) {
+      if (input >= 0) ::dup2(input, 0);
       ::setenv("ORVINELLE_START_STOP", step, 1);
       if (std::strcmp(step, "libraries") == 0) ::setenv("LD_PRELOAD", ORV_STOP_WHILE_LIBRARIES_START, 1);
       ::setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -97,6 +113,45 @@ class StartSignals : public ::testing::Test {
     for (int i = 0; i < 180000; ++i) {
       const pid_t got = ::waitpid(pid, status, WUNTRACED | WNOHANG);
       if (got == pid) return WIFSTOPPED(*status);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, status, 0);
+    return false;
+  }
+
+  // Waits until the process sleeps in a system call that waits on its
+  // script (the open of a named pipe, a read, a poll) and nothing is left
+  // for it in the pipe `writer` writes into (when not -1): true then, false
+  // when it ended or never came there (killed after a bound that only keeps
+  // a broken run from hanging the test).
+  static bool AwaitScriptWait(pid_t pid, int writer = -1) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    for (int i = 0; i < 180000; ++i) {
+      int status = 0;
+      if (::waitpid(pid, &status, WNOHANG) == pid) return false;
+      const std::string stat = ContentOf(proc + "/stat"), call = ContentOf(proc + "/syscall");
+      const size_t close = stat.rfind(')');
+      const bool sleeping = close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
+      long number = -1;
+      if (!call.empty() && call[0] >= '0' && call[0] <= '9') number = std::stol(call);
+      int unread = 0;
+      if (writer >= 0 && ::ioctl(writer, FIONREAD, &unread) != 0) unread = -1;
+      if (sleeping && unread == 0 && WaitsOnAFile(number)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return false;
+  }
+
+  // Waits until the process ends (its status, true), or kills it after a
+  // bound that only keeps a start that ignores the signal from hanging the
+  // test (false).
+  static bool AwaitEnd(pid_t pid, int* status) {
+    for (int i = 0; i < 60000; ++i) {
+      if (::waitpid(pid, status, WNOHANG) == pid) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ::kill(pid, SIGKILL);
@@ -163,6 +218,106 @@ TEST_F(StartSignals, AnEndSignalBeforeTheFolderIsTakenEndsTheStartWritingNothing
     EXPECT_TRUE(Tree(home) == before) << what << ": the user folder changed";
     EXPECT_TRUE(fs::is_directory(home)) << what;
   }
+}
+
+// A start that waits on its script: a named pipe no one writes to (a
+// member's pipe put at a club's script name), one a writer came to and left
+// before the start, one whose writer holds it silent before or in the middle
+// of a line, and a pipe on standard input whose writer is silent (`sleep 30
+// | orvinelle --script /dev/stdin`). Each end signal, sent while the start
+// sleeps in that wait, ends it at once with status 1 and the start's line;
+// the user folder is not looked at.
+TEST_F(StartSignals, AnEndSignalWhileTheStartWaitsForItsScriptEndsIt) {
+  enum class Way { kNoWriter, kWriterLeft, kSilentWriter, kHalfALine, kStandardInput };
+  const struct {
+    Way way;
+    const char* what;
+  } ways[] = {
+      {Way::kNoWriter, "a named pipe no one writes to"},
+      {Way::kWriterLeft, "a named pipe whose writer left before the start"},
+      {Way::kSilentWriter, "a named pipe whose writer is silent"},
+      {Way::kHalfALine, "a named pipe whose writer stopped in a line"},
+      {Way::kStandardInput, "standard input, a pipe whose writer is silent"},
+  };
+  const struct {
+    int signal;
+    const char* name;
+  } signals[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}};
+  const fs::path home = root_ / "home", fifo = root_ / "club.script";
+  for (const auto& w : ways) {
+    for (const auto& sig : signals) {
+      const std::string what = std::string(w.what) + ", " + sig.name;
+      fs::remove(fifo);
+      ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << what;
+      int writer = -1, input = -1;
+      std::string script = fifo.string();
+      if (w.way == Way::kWriterLeft) {
+        ::close(::open(fifo.c_str(), O_RDWR | O_CLOEXEC));
+      } else if (w.way == Way::kSilentWriter || w.way == Way::kHalfALine) {
+        // Reader and writer both: the test's end never reads.
+        writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+      } else if (w.way == Way::kStandardInput) {
+        int ends[2];
+        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0) << what;
+        input = ends[0];
+        writer = ends[1];
+        script = "/dev/stdin";
+      }
+      ASSERT_TRUE(w.way == Way::kNoWriter || w.way == Way::kWriterLeft || writer >= 0) << what;
+      if (w.way == Way::kHalfALine) {
+        ASSERT_EQ(::write(writer, "wait 10\nqu", 10), 10) << what;
+      }
+      const pid_t pid = Launch(home, "none", false, script, input);
+      if (input >= 0) ::close(input);
+      ASSERT_GT(pid, 0) << what;
+      // In the half line's case the start has read what was there.
+      const bool waits = AwaitScriptWait(pid, w.way == Way::kHalfALine ? writer : -1);
+      if (!waits) {
+        ADD_FAILURE() << what << ": the start never waited on its script: " << ContentOf(root_ / "stderr.txt");
+        if (writer >= 0) ::close(writer);
+        continue;
+      }
+      ::kill(pid, sig.signal);
+      int status = 0;
+      const bool ended = AwaitEnd(pid, &status);
+      if (writer >= 0) ::close(writer);
+      EXPECT_TRUE(ended) << what << ": the signal did not end the start";
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1)
+          << what << ": "
+          << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
+                                  : "status " + std::to_string(WEXITSTATUS(status)));
+      EXPECT_EQ(ContentOf(root_ / "stderr.txt"),
+                "orvinelle: ended by " + std::string(sig.name) + " while reading the script " + script +
+                    ", before the user folder was looked at; nothing was written.\n")
+          << what;
+      EXPECT_FALSE(fs::exists(home)) << what << ": the user folder was made";
+    }
+  }
+}
+
+// A script piped in slowly still plays: the start waits for each part of
+// it and runs it when its writer closes the pipe.
+TEST_F(StartSignals, AScriptPipedInSlowlyStillPlays) {
+  const fs::path home = root_ / "home", fifo = root_ / "slow.script";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t pid = Launch(home, "none", false, fifo.string());
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(AwaitScriptWait(pid)) << ContentOf(root_ / "stderr.txt");
+  const int writer = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  const std::string picture = (root_ / "slow.png").string();
+  for (const std::string& part : {std::string("wa"), std::string("it 10\n"), std::string("screenshot "), picture,
+                                  std::string("\nqu"), std::string("it\n")}) {
+    ASSERT_EQ(::write(writer, part.data(), part.size()), ssize_t(part.size()));
+    EXPECT_TRUE(AwaitScriptWait(pid, writer)) << part;
+  }
+  ::close(writer);
+  int status = 0;
+  ASSERT_TRUE(AwaitEnd(pid, &status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ContentOf(root_ / "stderr.txt");
+  EXPECT_EQ(ContentOf(root_ / "stderr.txt"), "");
+  EXPECT_TRUE(fs::is_regular_file(root_ / "slow.png"));
+  EXPECT_TRUE(fs::is_directory(home));
 }
 
 // The window system is loaded only for a window: a headless start has taken

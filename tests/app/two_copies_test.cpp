@@ -1453,6 +1453,8 @@ bool HoldsControls(const std::string& text) {
         text.compare(i + 1, 11, "orvinelle: ") != 0)
       return true;
     if ((c < 0x20 && c != '\n') || c == 0x7f) return true;
+    // A byte of the C1 range after ASCII: no UTF-8 sequence holds it.
+    if (c >= 0x80 && c <= 0x9f && (i == 0 || static_cast<unsigned char>(text[i - 1]) < 0x80)) return true;
   }
   return false;
 }
@@ -1479,7 +1481,7 @@ TEST_F(TwoCopies, TextsOfFilesReachTheTerminalWithTheirControlsEscaped) {
   fs::create_directories(other);
   fs::create_symlink("\x1b]0;TITLE\x07\x9b" "2J\xc2\x9b" "2J\nnext", other / "userlists");
   EXPECT_EQ(Wait(Start({"--headless", "--home", other.string()}, {}, errors)), 2);
-  EXPECT_NE(Read(errors).find("is a symbolic link to \\x1b]0;TITLE\\x07\x9b" "2J\\u009b2J\n  next, which does not exist"),
+  EXPECT_NE(Read(errors).find("is a symbolic link to \\x1b]0;TITLE\\x07\\x9b2J\\u009b2J\n  next, which does not exist"),
             std::string::npos)
       << Read(errors);
   EXPECT_FALSE(HoldsControls(Read(errors))) << Read(errors);

@@ -127,8 +127,10 @@ TEST_F(DefaultStarTest, BrightStarCountIsHalfTheRecordsAndKept) {
   EXPECT_EQ(BrightStarCount(), 3);
   std::filesystem::remove(folder.data() + "/" + kBrightStarFileName);
   EXPECT_EQ(BrightStarCount(), 3);
+  // Read from the file held open since its first use.
   BrightStarRecord r{};
-  EXPECT_EQ(GetBrightStarRecord(0, &r), 0);
+  EXPECT_EQ(GetBrightStarRecord(0, &r), 1);
+  EXPECT_EQ(r.StarIndex, 0);
   ForgetDefaultStars();
   EXPECT_EQ(BrightStarCount(), 0);
   EXPECT_TRUE(info.messages().empty());

@@ -197,6 +197,8 @@ TEST_F(EyepieceFile, FailuresLeaveNoneAndTheOutputsUntouched) {
   EXPECT_EQ(GetEyepiece(0, &field, &focal, name, sizeof name), 0);
   EXPECT_STREQ(name, "None");
   WriteEyepieces();
+  // The file is looked for again when the files are opened again.
+  CloseAllCatalogs();
   // NaN field, negative focal length, focal length or field past any eyepiece, past the end.
   for (int index : {1, 2, 3, 4, 5}) {
     std::snprintf(name, sizeof name, "old");
@@ -209,6 +211,22 @@ TEST_F(EyepieceFile, FailuresLeaveNoneAndTheOutputsUntouched) {
   char guard[4] = "abc";
   EXPECT_EQ(GetEyepiece(0, &field, &focal, guard, 0), 1);
   EXPECT_STREQ(guard, "abc");
+}
+
+// The file is opened once and every row read from it (a popup paints a row
+// a record): removed, its rows still read until the files are closed.
+TEST_F(EyepieceFile, RowsAreReadFromTheFileOpenedOnce) {
+  WriteEyepieces();
+  ASSERT_EQ(EyepieceCount(), 5);
+  std::filesystem::remove(folder.data() + "/" + kEyepieceFile);
+  float field = 0, focal = 0;
+  char name[16] = "";
+  EXPECT_EQ(GetEyepiece(0, &field, &focal, name, sizeof name), 1);
+  EXPECT_STREQ(name, "AB-CDEFGH");
+  EXPECT_EQ(EyepieceCount(), 5);
+  CloseAllCatalogs();
+  EXPECT_EQ(EyepieceCount(), 0);
+  EXPECT_EQ(GetEyepiece(0, &field, &focal, name, sizeof name), 0);
 }
 
 TEST_F(EyepieceFile, RecordsSmallerThanTheLayoutCountAsMissing) {

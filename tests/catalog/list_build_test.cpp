@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "catalog/catalog_set.h"
 #include "catalog/default_stars.h"
@@ -223,6 +224,42 @@ class ListBuild : public ::testing::Test {
   InfoRecorder info_;
 };
 TempFolder* ListBuild::folder_ = nullptr;
+
+// The bright-star file is opened once, with the other catalogue files, and
+// every record of a build is read from it: removed after the first build,
+// the second still finds every bright star, and nothing is told, until the
+// files are opened again.
+TEST_F(ListBuild, TheBrightStarsAreReadFromTheFileOpenedOnce) {
+  const std::string file = folder_->data() + "/" + kBrightStarFileName;
+  ppc::RecordWriter w;
+  for (int i = 0; i < 4; ++i) {
+    w.Text(i == 0 ? "Alpha" : i == 1 ? "Beta" : "", 18);
+    w.I16(int16_t(i));
+  }
+  std::string error;
+  ASSERT_TRUE(ppc::WriteCatalogFile(file, 20, w.bytes(), error)) << error;
+  ASSERT_EQ(OpenAllCatalogs(), 0);
+  const auto brightEntries = [] {
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < SelectionList.shownCount; ++i) {
+      const SelectionEntry& e = SelectionList.entries[size_t(i)];
+      if (e.CatalogCode() == kCatBrightStars) names.emplace_back(e.Name());
+    }
+    return names;
+  };
+  Build(0, 0, 0);
+  const std::vector<std::string> first = brightEntries();
+  EXPECT_EQ(first, (std::vector<std::string>{"Alpha", "Beta"}));
+  std::filesystem::remove(file);
+  SelectionList.shownCount = 0;
+  SelectionFillLimit = -1;
+  Build(0, 0, 0);
+  EXPECT_EQ(brightEntries(), first);
+  EXPECT_TRUE(info_.messages().empty()) << info_.messages()[0].text1;
+  // Opened again, the files say the bright stars' file is gone.
+  ASSERT_EQ(OpenAllCatalogs(), 0);
+  EXPECT_EQ(BrightStarCount(), 0);
+}
 
 // A list built with the bright stars says why none came: a file that is not
 // there could not be found; one that is there but damaged (a record changed

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -20,9 +21,11 @@
 #include "catalog/selected_object.h"
 #include "compute/calendar.h"
 #include "platform/core/files.h"
+#include "platform/core/folders.h"
 #include "records/preferences.h"
 #include "records/selection_criteria.h"
 #include "tests/support/info_recorder.h"
+#include "tests/support/nobody.h"
 #include "tests/support/device_clock.h"
 
 namespace {
@@ -338,6 +341,68 @@ TEST_F(ObjectInfo, PictureNamesFromOutsideStayInTheFolder) {
   EXPECT_EQ(info_.messages()[0].text1, "Unknown image folder");
   plat::SetProgramFolder(saved);
   fs::remove_all(root);
+}
+
+// The search for the next row with a picture (the list's camera, the
+// viewer's steps) lists the picture folder once and opens only the files it
+// lists: tonight's list of hundreds of rows is no open a row. An ordinary
+// user's read walks to each file it opens (root's stops where its way is
+// decided), so the walks are seen as such a user, in a child when the test
+// runs as root.
+TEST_F(ObjectInfo, ThePictureSearchOpensOnlyThePicturesTheFolderHolds) {
+  namespace fs = std::filesystem;
+  const bool root = ::geteuid() == 0;
+  if (root && Nobody().base.empty()) GTEST_SKIP() << "no temporary folder that other users may reach";
+  const fs::path base = root ? Nobody().base : fs::temp_directory_path();
+  const fs::path folder = base / ("orv_info_search_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "program" / "img");
+  for (const fs::path& f : {folder, folder / "program", folder / "program" / "img"})
+    fs::permissions(f, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+  for (const char* file : {"Row30.jpg", "Row35.jpg", "row38.jpg"})
+    std::ofstream(folder / "program" / "img" / file) << "not a picture";
+  fs::create_directories(folder / "program" / "img" / "Row33.jpg");  // a folder is no picture
+  const std::string saved = plat::ProgramFolderPath();
+  plat::SetProgramFolder((folder / "program").string() + "/");
+  SelectionList.entries.resize(41);
+  for (int i = 0; i < 40; ++i) {
+    SelectionList.entries[size_t(i)].SetName(("Row" + std::to_string(i + 1)).c_str());
+    SelectionList.shownEntries.push_back(&SelectionList.entries[size_t(i)]);
+  }
+  SelectionList.shownCount = 40;
+  const struct {
+    int from, row;
+  } cases[] = {{0, 29}, {29, 29}, {30, 34}, {35, -1}, {-5, 29}, {40, -1}};
+  for (const auto& c : cases) EXPECT_EQ(FirstRowWithPicture(c.from, kPictureImg), c.row) << c.from;
+  // Each search walks to the picture it finds, to no other file.
+  const auto search = [&cases] {
+    int wrong = 0;
+    std::vector<std::string> looked;
+    plat::SetWayStepHook([&looked](const std::string& entry) {
+      if (entry.size() > 4 && entry.compare(entry.size() - 4, 4, ".jpg") == 0) looked.push_back(entry);
+    });
+    for (const auto& c : cases) {
+      looked.clear();
+      FirstRowWithPicture(c.from, kPictureImg);
+      if (c.row >= 0 && looked.empty()) ++wrong;
+      for (const std::string& entry : looked)
+        if (!entry.ends_with("/Row30.jpg") && !entry.ends_with("/Row35.jpg")) ++wrong;
+    }
+    plat::SetWayStepHook({});
+    return wrong > 100 ? 100 : wrong;
+  };
+  if (root) {
+    const pid_t pid = ForkAs(UidWithoutAccount(), search);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  } else {
+    EXPECT_EQ(search(), 0);
+  }
+  plat::SetProgramFolder(saved);
+  fs::remove_all(folder);
 }
 
 }  // namespace
