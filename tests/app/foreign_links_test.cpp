@@ -271,6 +271,8 @@ TEST_P(ForeignLinkRunSteps, AMembersLinkPutAtAnyStepLeadsNoRunToThePrivateList) 
     });
     const std::string what = "the member's link at step " + std::to_string(k) + " of " + std::to_string(steps) +
                              "\n" + Read(errors);
+    // 2: the start refused the link; 1 would be a save that failed, of a
+    // list only the private one could have filled (the user has none).
     EXPECT_TRUE(code == 0 || code == 2) << what << "status " << code;
     if (code == 2) ++refused;
     EXPECT_TRUE(Read(list) == listBytes) << what;
