@@ -393,8 +393,11 @@ bool Walker::Begin(const std::string& path) {
     w_.fixed = false;
   }
   std::string_view rest;
+  // Only a folder's descriptor is a folder to walk from; another
+  // ("/proc/self/fd/1", a pipe) is a process's link, walked as any.
   const int held = ThroughDescriptor(path, &rest);
-  if (held < 0) {
+  struct stat heldStat {};
+  if (held < 0 || ::fstat(held, &heldStat) != 0 || !S_ISDIR(heldStat.st_mode)) {
     const bool absolute = !path.empty() && path[0] == '/';
     PushParts(parts_, path);
     const char* first = absolute ? "/" : ".";

@@ -308,10 +308,9 @@ TEST_F(ForeignLinkRun, AMembersLinkAtTheDefaultFoldersSettingsIsNeitherReadNorHe
   const LinkRunResult r = Run(user_, group_, "-", "XDG_DATA_HOME=" + data.string());
   EXPECT_EQ(r.code, 0) << r.errors;
   const std::string link = settings.string() + " is a symbolic link of another user (uid " +
-                           std::to_string(member_) + "), which the program does not follow";
-  EXPECT_NE(r.errors.find(link + " (it leads to " + theirs.string() + ")). Not saved in this session: the settings."),
-            std::string::npos)
-      << r.errors;
+                           std::to_string(member_) + "), which the program does not follow (it leads to " +
+                           theirs.string() + ")";
+  EXPECT_NE(r.errors.find(link + "). Not saved in this session: the settings."), std::string::npos) << r.errors;
   EXPECT_NE(r.errors.find("cannot be used (" + link + "). It is left as it is"), std::string::npos) << r.errors;
   EXPECT_TRUE(Read(theirs) == settingsBytes);
   std::vector<std::string> left;
@@ -334,7 +333,8 @@ TEST_F(ForeignLinkRun, ASaveThroughAMembersLinkIsNotDone) {
   Link(list, shared / "last_list.lst", member_, group_);
   const std::string path = (root_ / "F" / "userlists" / "last_list.lst").string();
   const std::string expected = (shared / "last_list.lst").string() + " is a symbolic link of another user (uid " +
-                               std::to_string(member_) + "), which the program does not follow";
+                               std::to_string(member_) + "), which the program does not follow (it leads to " +
+                               list.string() + ")";
   const pid_t pid = ForkAs(user_, group_, [&] {
     std::string error;
     if (plat::WriteWholeFile(path, "tonight's list\n", &error)) return 1;

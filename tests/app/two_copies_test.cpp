@@ -534,12 +534,13 @@ TEST_F(TwoCopies, AReadersLockOnTheFolderNeverStopsAStart) {
 // user may open locked by a process that has ended while its child keeps the
 // descriptor (as a shell keeps flock(1)'s). A headless start ends with status
 // 1 naming the place and the live holder, or the lock held, and saves nothing.
+// A live holder seen not to run the program is said only to hold the lock.
 TEST_F(TwoCopies, ALockTheStartCannotTakeStopsItWhoeverHoldsIt) {
   const std::string folder = home_.string(), lists = folder + "/userlists";
   const std::string running = "orvinelle: the program already runs with the user folder " + folder + " (";
   const std::string headless = ")" + kHeldAdvice;
   // A holder that does not run the program is said only to hold the lock.
-  const std::string place = "orvinelle: " + lists + " is in use: ";
+  const std::string place = "orvinelle: " + lists + " is in use: ", inUse = "orvinelle: " + folder + " is in use: ";
   const std::string ends = " holds its lock; this copy ends, so that neither writes over what the other saves.\n";
   std::optional<LockHolder> holder;
   pid_t keeper = 0;
@@ -559,7 +560,7 @@ TEST_F(TwoCopies, ALockTheStartCannotTakeStopsItWhoeverHoldsIt) {
          std::ofstream(folder + "/orvinelle.lock") << "pid 1\nhost h\nheadless\n";
          holder.emplace(folder + "/orvinelle.lock");
        },
-       [&] { return running + "process " + std::to_string(holder->pid) + headless; }},
+       [&] { return inUse + "process " + std::to_string(holder->pid) + ends; }},
       {"the lock file of userlists/ held",
        [&] {
          std::ofstream(lists + "/orvinelle.lock").flush();

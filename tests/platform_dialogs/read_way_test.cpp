@@ -11,11 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/fsuid.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "platform/core/files.h"
+#include "platform/core/named_file.h"
 #include "platform/instance.h"
 #include "tests/support/nobody.h"
 
@@ -258,6 +262,66 @@ TEST_F(ReadWay, AMembersLinkSwappedInAtAnyPauseHoldsNoPlaceBehindIt) {
     }
     EXPECT_GT(held, 0);
   }
+}
+
+// Another user's process folder: the link to their process's current
+// folder (/proc/PID/cwd) is theirs, and where it leads cannot be read. A
+// read through it and a picture through it or at it are refused, saying
+// so, not naming an empty target.
+TEST_F(ReadWay, AnotherUsersProcessFolderIsRefusedSayingWhereItLeadsCannotBeRead) {
+  // Dumpable, as a program they start is: its process folder is theirs.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t theirs = ForkAs(member_, [&] {
+    ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
+    if (::write(ready[1], "x", 1) != 1) return 1;
+    ::pause();
+    return 0;
+  });
+  ::close(ready[1]);
+  char x = 0;
+  const bool started = theirs > 0 && ::read(ready[0], &x, 1) == 1;
+  ::close(ready[0]);
+  ASSERT_TRUE(started);
+  const std::string cwd = "/proc/" + std::to_string(theirs) + "/cwd";
+  const std::string said = cwd + " is a symbolic link of another user (uid " + std::to_string(member_) +
+                           "), which the program does not follow (where it leads cannot be read)";
+  const struct {
+    const char* what;
+    std::string expected;
+    std::function<std::string()> run;
+  } cases[] = {
+      {"a read on the way", said,
+       [&] { return plat::ReadRegularFile(cwd + "/notes.txt").reason; }},
+      {"a picture on the way", cwd + "/night.png: " + said,
+       [&] {
+         std::string error;
+         plat::WriteNamedFile(cwd + "/night.png", "picture", &error);
+         return error;
+       }},
+      {"a picture at the name", cwd + ": a symbolic link of another user (uid " + std::to_string(member_) +
+                                    "), which the program does not follow (where it leads cannot be read)",
+       [&] {
+         std::string error;
+         plat::WriteNamedFile(cwd, "picture", &error);
+         return error;
+       }},
+  };
+  for (const auto& c : cases) {
+    int steps = 0;
+    const int code = ReadWayRunAs(
+        user_, group_,
+        [&] {
+          const std::string got = c.run();
+          if (got == c.expected) return 0;
+          std::fprintf(stderr, "said: %s\n", got.c_str());
+          return 1;
+        },
+        [](int) {}, steps);
+    EXPECT_EQ(code, 0) << c.what << ": not said as " << c.expected;
+  }
+  ::kill(theirs, SIGKILL);
+  ::waitpid(theirs, nullptr, 0);
 }
 
 }  // namespace
