@@ -679,8 +679,12 @@ SingleInstance::Result SingleInstance::AskToComeToTheFront(Opening& o, bool wind
   const int record = o.locks.believedRecordFd();
   const pid_t copy = BusyHolder(o.locks, record >= 0 ? static_cast<pid_t>(std::atol(ReadRecord(record).pid.c_str())) : 0);
   bool headless = false;
-  holder_ = copy ? DescribeHolder(record, copy, headless) : UntoldHolder(o.locks);
+  // A process seen not to run the program is only the one that holds the
+  // lock, whatever the record says of a copy.
   heldByCopy_ = copy && RunsThisProgram(copy);
+  holder_ = heldByCopy_ ? DescribeHolder(record, copy, headless)
+            : copy      ? "process " + std::to_string(copy)
+                        : UntoldHolder(o.locks);
   heldReason_.clear();
   if (!windowed || headless || !rendezvous) {
     if (windowed && headless) heldReason_ = "it runs without a window";

@@ -33,21 +33,52 @@ namespace fs = std::filesystem;
 namespace {
 
 // What is done to the entry at path itself, which is not followed when it
-// is a link (removed, renamed, never replaced), is done as the owner of the
-// way to its folder, at path() (see AsOwnerOf::path).
+// is a link (removed, renamed, never replaced), is done in the folder the
+// walk of its way reached (see OpenFolderWay), through none of another
+// user's links (refused() says so), as who acts there, at path().
 class AtEntry {
  public:
-  explicit AtEntry(const std::string& path)
-      : name_(fs::path(path).filename().string()),
-        as_(name_.empty() ? path : fs::path(path).has_parent_path() ? fs::path(path).parent_path().string() : "."),
-        at_(name_.empty() ? as_.path() : WithSlash(as_.path()) + name_) {}
-  explicit operator bool() const { return static_cast<bool>(as_); }
+  explicit AtEntry(const std::string& path) : name_(fs::path(path).filename().string()) {
+    const std::string folder =
+        name_.empty() ? path : fs::path(path).has_parent_path() ? fs::path(path).parent_path().string() : ".";
+    if (name_.empty()) {
+      // The folder itself: as the owner of its way.
+      as_.emplace(folder);
+      at_ = as_->path();
+      ok_ = static_cast<bool>(*as_);
+      return;
+    }
+    OpenedFolder opened = OpenFolderWay(folder, false);
+    fd_ = opened.fd;
+    refused_ = std::move(opened.refused);
+    if (fd_ < 0) {
+      errno = opened.err ? opened.err : ELOOP;
+      return;
+    }
+    as_.emplace(opened.owner);
+    ok_ = static_cast<bool>(*as_);
+    at_ = PathThroughDescriptor(fd_) + "/" + name_;
+  }
+  ~AtEntry() {
+    const int err = errno;
+    as_.reset();
+    if (fd_ >= 0) ::close(fd_);
+    errno = err;
+  }
+  AtEntry(const AtEntry&) = delete;
+  AtEntry& operator=(const AtEntry&) = delete;
+  explicit operator bool() const { return ok_; }
   const std::string& path() const { return at_; }
+  // Why not, when the way goes through a link the run does not follow or a
+  // folder root's run does not use.
+  const std::string& refused() const { return refused_; }
 
  private:
   std::string name_;
-  AsOwnerOf as_;
-  std::string at_;
+  int fd_ = -1;
+  std::optional<AsOwnerOf> as_;
+  bool ok_ = false;
+  std::string at_, refused_;
 };
 
 constexpr std::array<std::string_view, 4> kUserFolders = {"userlists", "userlogs", "usercatalogs", "shots"};
@@ -305,18 +336,31 @@ bool MatchWildcard(std::string_view p, std::string_view s) {
 
 std::vector<std::string> ListFolder(const std::string& folder, std::string_view pattern, bool folders) {
   std::vector<std::string> names;
-  const AsOwnerOf as(folder);
-  if (!as) return names;
-  std::error_code ec;
-  fs::directory_iterator it(as.path(), ec);
-  if (ec) return names;
-  for (const fs::directory_entry& e : it) {
-    const std::string name = e.path().filename().string();
-    std::error_code tec;
-    const bool isDir = e.is_directory(tec);
-    if (isDir != folders || (!isDir && !e.is_regular_file(tec))) continue;
-    if (MatchWildcard(pattern, name)) names.push_back(name);
+  // The folder the walk of its way reached, listed as who acts there.
+  const OpenedFile look = OpenFileWay(folder, false);
+  if (look.fd < 0) return names;
+  const AsOwnerOf as(look.owner);
+  const int dfd =
+      as && S_ISDIR(look.st.st_mode) ? ::open(PathThroughDescriptor(look.fd).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  ::close(look.fd);
+  if (dfd < 0) return names;
+  DIR* listing = ::fdopendir(dfd);
+  if (listing == nullptr) {
+    ::close(dfd);
+    return names;
   }
+  while (const struct dirent* e = ::readdir(listing)) {
+    const std::string_view name(e->d_name);
+    if (name == "." || name == ".." || !MatchWildcard(pattern, name)) continue;
+    // The kind of what a link leads to, as the files it lists are opened.
+    struct stat st {};
+    if (e->d_type == DT_DIR || e->d_type == DT_REG) st.st_mode = e->d_type == DT_DIR ? S_IFDIR : S_IFREG;
+    else if (::fstatat(dfd, e->d_name, &st, 0) != 0) continue;
+    const bool isDir = S_ISDIR(st.st_mode);
+    if (isDir != folders || (!isDir && !S_ISREG(st.st_mode))) continue;
+    names.emplace_back(name);
+  }
+  ::closedir(listing);  // closes dfd too
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -499,6 +543,10 @@ bool DeleteFile(const std::string& path, std::string* error) {
   const AtEntry as(path);
   struct stat st {};
   int err = 0;
+  if (!as && !as.refused().empty()) {
+    if (error) *error = as.refused();
+    return false;
+  }
   if (!as) err = errno;
   else if (::lstat(as.path().c_str(), &st) != 0) err = errno;
   else if (!S_ISREG(st.st_mode)) err = S_ISLNK(st.st_mode) ? ELOOP : EISDIR;
@@ -556,7 +604,7 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 bool MoveAside(const std::string& path, std::string* aside, std::string* error) {
   const AtEntry as(path);
   if (!as) {
-    if (error) *error = std::strerror(errno);
+    if (error) *error = as.refused().empty() ? std::strerror(errno) : as.refused();
     return false;
   }
   std::string suffix = ".bad";
@@ -872,7 +920,7 @@ bool WriteNewFile(const std::string& path, std::string_view data, bool* taken, s
       !link.empty())
     return fail(link);
   const AtEntry as(path);
-  if (!as) return fail(Why("cannot act as its owner", errno));
+  if (!as) return fail(as.refused().empty() ? Why("cannot act as its owner", errno) : as.refused());
   const fs::path target(as.path());
   const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
   RemoveStaleFiles(dir, TemporaryPrefix(name));

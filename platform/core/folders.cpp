@@ -925,7 +925,7 @@ OpenedFile OpenFileWay(const std::string& path, bool read) {
   if (!w.dangling.entry.empty()) out.dangling = w.dangling.entry + " is a symbolic link to " + w.dangling.target + ", which does not exist";
   if (w.end == WalkEnd::kFolder) {
     out.st = w.folder;
-    if (!read) out.fd = ::openat(w.fd.get(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (!read) out.fd = w.fd.release();
     return out;
   }
   if (w.end != WalkEnd::kFile && w.end != WalkEnd::kFileThroughLink) {

@@ -692,7 +692,7 @@ TEST_F(TwoCopies, AFolderMovedUnderARunningCopyKeepsWhatTheNextCopySaved) {
        "orvinelle: The user folder " + home_.string() +
            " was deleted while the program ran; it was made again, and this session's files are saved in it.\n",
        {}},
-      {"deleted, and another copy holds the folder made again",
+      {"deleted, and another holds the folder made again (this test's process, no copy of the program)",
        [&] {
          fs::remove_all(home_);
          std::string error;
@@ -701,8 +701,8 @@ TEST_F(TwoCopies, AFolderMovedUnderARunningCopyKeepsWhatTheNextCopySaved) {
        },
        Next::kHolds, 1,
        "orvinelle: Could not save " + home_.string() +
-           ": the folder was deleted while the program ran, and the program runs with the folder now at its path "
-           "(process " + std::to_string(::getpid()) + ", headless)\n",
+           ": the folder was deleted while the program ran, and the folder now at its path is in use: process " +
+           std::to_string(::getpid()) + " holds its lock\n",
        {}},
   };
   const fs::path list = home_ / "userlists" / "last_list.lst", settings = home_ / kSettingsFileName;

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -261,6 +262,58 @@ TEST_F(ReadWay, AMembersLinkSwappedInAtAnyPauseHoldsNoPlaceBehindIt) {
       if (HasFailure()) return;
     }
     EXPECT_GT(held, 0);
+  }
+}
+
+// The list manager's roads: listing the lists and deleting one. The member
+// renames the user's own link F/userlists away and puts theirs to
+// P/userlists there: the private lists are neither listed nor deleted, nor
+// set aside, whatever the pause.
+TEST_F(ReadWay, AMembersLinkSwappedInAtAnyPauseListsAndDeletesNothingBehindIt) {
+  const fs::path lists = folder_ / "userlists", away = folder_ / "userlists.away";
+  const fs::path privateTonight = priv_ / "userlists" / "last_list.lst";
+  auto make = [&] {
+    Make();
+    File(privateTonight, kReadWayPrivateList, user_, 0600);
+  };
+  for (const uid_t runner : {user_, uid_t{0}}) {
+    // 3: a private list listed.
+    auto body = [&] {
+      const std::vector<std::string> names = plat::ListFolder(lists.string(), "*.lst");
+      if (std::find(names.begin(), names.end(), "mylist.lst") != names.end()) return 3;
+      std::string aside;
+      plat::DeleteFile((lists / "last_list.lst").string());
+      plat::MoveAside((lists / "mylist.lst").string(), &aside);
+      return 0;
+    };
+    int steps = 0;
+    make();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(ReadWayRunAs(runner, group_, body, [](int) {}, steps), 0);
+    ASSERT_GT(steps, 4) << "the walks took their steps";
+    const int all = steps;
+    for (int k = 0; k <= all; ++k) {
+      make();
+      ASSERT_FALSE(HasFatalFailure());
+      const int code = ReadWayRunAs(
+          runner, group_, body,
+          [&](int n) {
+            if (n != k) return;
+            ::rename(lists.c_str(), away.c_str());
+            if (::symlink((priv_ / "userlists").c_str(), lists.c_str()) == 0)
+              ::lchown(lists.c_str(), member_, group_);
+          },
+          steps);
+      const std::string what = std::string(runner ? "the user's run" : "root's run") +
+                               ", the member's link at pause " + std::to_string(k) + " of " + std::to_string(all);
+      EXPECT_EQ(code, 0) << what << ": the private lists were listed";
+      std::vector<std::string> left;
+      for (const fs::directory_entry& e : fs::directory_iterator(priv_ / "userlists"))
+        left.push_back(e.path().filename());
+      std::sort(left.begin(), left.end());
+      EXPECT_EQ(left, (std::vector<std::string>{"last_list.lst", "mylist.lst"})) << what;
+      if (HasFailure()) return;
+    }
   }
 }
 
