@@ -340,8 +340,8 @@ std::vector<std::string> ListFolder(const std::string& folder, std::string_view 
   const OpenedFile look = OpenFileWay(folder, false);
   if (look.fd < 0) return names;
   const AsOwnerOf as(look.owner);
-  const int dfd =
-      as && S_ISDIR(look.st.st_mode) ? ::open(PathThroughDescriptor(look.fd).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  const std::string through = PathThroughDescriptor(look.fd);
+  const int dfd = as && S_ISDIR(look.st.st_mode) ? ::open(through.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
   ::close(look.fd);
   if (dfd < 0) return names;
   DIR* listing = ::fdopendir(dfd);

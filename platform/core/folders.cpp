@@ -2,9 +2,9 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/magic.h>
 #include <pwd.h>
 #include <sys/fsuid.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -631,7 +631,7 @@ void Walker::Enter(Fd e, const struct stat& st, const std::string& entry) {
   tries_ = 0;
 }
 
-// Walks path as the header says; w holds where it ended. Run as root only.
+// Walks path as the header says; w holds where it ended.
 void WalkWay(const std::string& path, const WalkOptions& opt, Walk& w) {
   Walker walker(opt, w);
   if (!walker.Begin(path)) return;
@@ -911,8 +911,9 @@ OpenedFile OpenFileWay(const std::string& path, bool read) {
       return out;
     }
     // The very file looked at, opened anew through its descriptor.
-    if (S_ISREG(out.st.st_mode)) out.fd = ::open(PathThroughDescriptor(f.get()).c_str(), how | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (S_ISREG(out.st.st_mode) && out.fd < 0) out.err = errno;
+    if (!S_ISREG(out.st.st_mode)) return out;
+    out.fd = ::open(PathThroughDescriptor(f.get()).c_str(), how | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (out.fd < 0) out.err = errno;
     return out;
   }
   Walk w;
@@ -922,7 +923,8 @@ OpenedFile OpenFileWay(const std::string& path, bool read) {
     out.refused = ForeignLinkWhy(w.foreign);
     return out;
   }
-  if (!w.dangling.entry.empty()) out.dangling = w.dangling.entry + " is a symbolic link to " + w.dangling.target + ", which does not exist";
+  if (!w.dangling.entry.empty())
+    out.dangling = w.dangling.entry + " is a symbolic link to " + w.dangling.target + ", which does not exist";
   if (w.end == WalkEnd::kFolder) {
     out.st = w.folder;
     if (!read) out.fd = w.fd.release();

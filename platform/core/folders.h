@@ -106,7 +106,8 @@ bool OthersMayWriteIn(const struct stat& folder);
 // entry stays root's. The folder at the end is refused too when others may
 // write in it and it is not sticky. An ordinary user's folder is opened as
 // the kernel resolves its path, but through no link of another user
-// (ForeignLinkOn): refused, naming it.
+// (ForeignLinkOn): refused, naming it; root's, acting as the owner of the
+// way, through no link of a third user either.
 struct OpenedFolder {
   int fd = -1;           // O_RDONLY | O_DIRECTORY, the caller's to close; -1 when not had
   WayOwner owner;        // who acts in it
@@ -181,8 +182,9 @@ class FolderThroughDescriptor {
 // root's alone (it reaches another user's folder acting as them, see above).
 bool FollowsLinkOf(uid_t owner);
 // Empty, or the first link on the way to path, path included, that the run
-// does not follow, and why (naming it and its owner). Its target, as the
-// link holds it, when target is given.
+// does not follow, and why (naming it, its owner and where it leads, or that
+// this cannot be read). Its target, as the link holds it, when target is
+// given.
 std::string ForeignLinkOn(const std::string& path, std::string* target = nullptr);
 // Run as root acting as itself on a way that is root's alone: empty, or the
 // first folder on the way to path, path included, that others may change
