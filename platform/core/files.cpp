@@ -560,6 +560,12 @@ bool DeleteFile(const std::string& path, std::string* error) {
   return false;
 }
 
+bool DeleteLink(const std::string& path) {
+  const AtEntry as(path);
+  struct stat st {};
+  return as && ::lstat(as.path().c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::unlink(as.path().c_str()) == 0;
+}
+
 bool DeleteFolder(const std::string& path) {
   const AtEntry as(path);
   std::error_code ec;

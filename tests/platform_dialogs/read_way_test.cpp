@@ -275,6 +275,9 @@ TEST_F(ReadWay, AMembersLinkSwappedInAtAnyPauseListsAndDeletesNothingBehindIt) {
   auto make = [&] {
     Make();
     File(privateTonight, kReadWayPrivateList, user_, 0600);
+    // The user's own link among the private lists.
+    fs::create_symlink("mylist.lst", priv_ / "userlists" / "linked.lst");
+    ASSERT_EQ(::lchown((priv_ / "userlists" / "linked.lst").c_str(), user_, user_), 0);
   };
   for (const uid_t runner : {user_, uid_t{0}}) {
     // 3: a private list listed.
@@ -283,6 +286,7 @@ TEST_F(ReadWay, AMembersLinkSwappedInAtAnyPauseListsAndDeletesNothingBehindIt) {
       if (std::find(names.begin(), names.end(), "mylist.lst") != names.end()) return 3;
       std::string aside;
       plat::DeleteFile((lists / "last_list.lst").string());
+      plat::DeleteLink((lists / "linked.lst").string());
       plat::MoveAside((lists / "mylist.lst").string(), &aside);
       return 0;
     };
@@ -295,6 +299,9 @@ TEST_F(ReadWay, AMembersLinkSwappedInAtAnyPauseListsAndDeletesNothingBehindIt) {
     for (int k = 0; k <= all; ++k) {
       make();
       ASSERT_FALSE(HasFatalFailure());
+      // A link of the user's own in S, which DeleteLink takes when it is there.
+      fs::create_symlink("last_list.lst", shared_ / "linked.lst");
+      ASSERT_EQ(::lchown((shared_ / "linked.lst").c_str(), user_, user_), 0);
       const int code = ReadWayRunAs(
           runner, group_, body,
           [&](int n) {
@@ -311,7 +318,7 @@ TEST_F(ReadWay, AMembersLinkSwappedInAtAnyPauseListsAndDeletesNothingBehindIt) {
       for (const fs::directory_entry& e : fs::directory_iterator(priv_ / "userlists"))
         left.push_back(e.path().filename());
       std::sort(left.begin(), left.end());
-      EXPECT_EQ(left, (std::vector<std::string>{"last_list.lst", "mylist.lst"})) << what;
+      EXPECT_EQ(left, (std::vector<std::string>{"last_list.lst", "linked.lst", "mylist.lst"})) << what;
       if (HasFailure()) return;
     }
   }
