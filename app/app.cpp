@@ -520,7 +520,10 @@ bool TakeFolderAtPath(std::string* trouble, std::string* warnings, bool beside) 
       *trouble = "the folder now at its path cannot be used: " + error;
       return false;
     default:
-      *trouble = "the program runs with the folder now at its path (" + other->holder() + ")";
+      // A process seen not to run the program is said only to hold the lock.
+      *trouble = !other->heldByCopy() && other->holder().starts_with("process ")
+                     ? "the folder now at its path is in use: " + other->holder() + " holds its lock"
+                     : "the program runs with the folder now at its path (" + other->holder() + ")";
       return false;
   }
   for (const std::string& warning : other->warnings()) *warnings += " " + warning;

@@ -419,10 +419,7 @@ int DeleteUserList(const char* fileName, int (*ask)(const char*, const char*)) {
     plat::NoteOwnDeletion(path);
     return 1;
   }
-  const std::filesystem::path list(path);
-  const plat::AsOwnerOf asOwner(list.parent_path().string());
-  const std::string at = asOwner.path() + "/" + list.filename().string();
-  return asOwner && plat::FollowLinks(at) != at && std::remove(at.c_str()) == 0 ? 1 : 0;
+  return plat::FollowLinks(path) != path && plat::DeleteLink(path) ? 1 : 0;
 }
 
 int ShowListFileInfo(const char* fileName, ListFileInfo* out) {

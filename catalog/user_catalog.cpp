@@ -163,8 +163,11 @@ namespace {
 // What names the catalogue as read: its path, size, change time and inode;
 // empty for no file.
 std::string FileKey(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::string();
+  // What the read would reach: the walk's look (see plat::OpenFileWay).
+  const plat::OpenedFile look = plat::OpenFileWay(path, false);
+  if (look.fd < 0) return std::string();
+  ::close(look.fd);
+  const struct stat& st = look.st;
   return path + "|" + std::to_string(st.st_size) + "|" + std::to_string(st.st_mtim.tv_sec) + "." +
          std::to_string(st.st_mtim.tv_nsec) + "|" + std::to_string(st.st_ino);
 }

@@ -568,18 +568,17 @@ bool SingleInstance::HoldPlaces(const std::vector<std::string>& places, std::str
       through.emplace(folderFd_, folderOwner_);
       way = through->path() + place.substr(folderPath_.size());
     }
-    // Another user's link is never followed (the start refused the place
-    // behind it).
-    if (::lstat(way.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && !FollowsLinkOf(st.st_uid)) continue;
-    // A place not there yet is made when first used. It is opened, and its
-    // lock file made, as who acts on its way, from the folder held (see
-    // platform/core/folders.h): a link another user put in its place after
-    // the look above never leads to a folder of root's.
-    const AsOwnerOf as(way);
-    if (!as) continue;
-    const int fd = ::open(as.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) continue;
-    if (::fstat(fd, &st) != 0 ||
+    // A place is opened by the walk of its way, from the folder held, as
+    // who acts there (see platform/core/folders.h), and it is the folder the
+    // walk looked at: another user's link on the way or in its place, put
+    // there whenever, is not followed (the start refused the place behind
+    // one), and none leads to a folder of root's. A place not there yet is
+    // made when first used.
+    const OpenedFolder opened = OpenFolderWay(way, false);
+    if (opened.fd < 0) continue;
+    const int fd = opened.fd;
+    const AsOwnerOf as(opened.owner);
+    if (!as || ::fstat(fd, &st) != 0 ||
         std::find(held.begin(), held.end(), std::pair{st.st_dev, st.st_ino}) != held.end()) {
       ::close(fd);
       continue;
@@ -680,7 +679,12 @@ SingleInstance::Result SingleInstance::AskToComeToTheFront(Opening& o, bool wind
   const int record = o.locks.believedRecordFd();
   const pid_t copy = BusyHolder(o.locks, record >= 0 ? static_cast<pid_t>(std::atol(ReadRecord(record).pid.c_str())) : 0);
   bool headless = false;
-  holder_ = copy ? DescribeHolder(record, copy, headless) : UntoldHolder(o.locks);
+  // A process seen not to run the program is only the one that holds the
+  // lock, whatever the record says of a copy.
+  heldByCopy_ = copy && RunsThisProgram(copy);
+  holder_ = heldByCopy_ ? DescribeHolder(record, copy, headless)
+            : copy      ? "process " + std::to_string(copy)
+                        : UntoldHolder(o.locks);
   heldReason_.clear();
   if (!windowed || headless || !rendezvous) {
     if (windowed && headless) heldReason_ = "it runs without a window";

@@ -110,8 +110,9 @@ class SingleInstance {
   // with why in problem, when the lock file of one cannot hold it.
   bool HoldPlaces(const std::vector<std::string>& places, std::string* problem = nullptr);
   const std::string& heldPlace() const { return heldPlace_; }
-  // After PlaceHeld: whether the holder is known to run this program (its
-  // executable is this one's); otherwise only that it holds the lock is known.
+  // After PlaceHeld, and Held: whether the holder is known to run this
+  // program (its executable is this one's); otherwise only that it holds the
+  // lock is known.
   bool heldByCopy() const { return heldByCopy_; }
   // While first: the lock files held (the folder's and the places') that
   // are no longer at their names, each as "PATH was removed" or "PATH was

@@ -194,6 +194,11 @@ int ClaimUserFolder(plat::SingleInstance& instance, const UserFolderState& state
     case plat::SingleInstance::Result::Held:
       break;
   }
+  // A process seen not to run this program is said only to hold the lock.
+  if (!instance.heldByCopy() && instance.holder().starts_with("process "))
+    return Fail(folder + " is in use: " + instance.holder() +
+                    " holds its lock; this copy ends, so that neither writes over what the other saves.",
+                1);
   const std::string running = "the program already runs with the user folder " + folder + " (" + instance.holder() + ")";
   // A headless run cannot bring the other to the front: it needs a folder
   // that no copy holds, or that copy ended first.

@@ -35,21 +35,52 @@ namespace fs = std::filesystem;
 namespace {
 
 // What is done to the entry at path itself, which is not followed when it
-// is a link (removed, renamed, never replaced), is done as the owner of the
-// way to its folder, at path() (see AsOwnerOf::path).
+// is a link (removed, renamed, never replaced), is done in the folder the
+// walk of its way reached (see OpenFolderWay), through none of another
+// user's links (refused() says so), as who acts there, at path().
 class AtEntry {
  public:
-  explicit AtEntry(const std::string& path)
-      : name_(fs::path(path).filename().string()),
-        as_(name_.empty() ? path : fs::path(path).has_parent_path() ? fs::path(path).parent_path().string() : "."),
-        at_(name_.empty() ? as_.path() : WithSlash(as_.path()) + name_) {}
-  explicit operator bool() const { return static_cast<bool>(as_); }
+  explicit AtEntry(const std::string& path) : name_(fs::path(path).filename().string()) {
+    const std::string folder =
+        name_.empty() ? path : fs::path(path).has_parent_path() ? fs::path(path).parent_path().string() : ".";
+    if (name_.empty()) {
+      // The folder itself: as the owner of its way.
+      as_.emplace(folder);
+      at_ = as_->path();
+      ok_ = static_cast<bool>(*as_);
+      return;
+    }
+    OpenedFolder opened = OpenFolderWay(folder, false);
+    fd_ = opened.fd;
+    refused_ = std::move(opened.refused);
+    if (fd_ < 0) {
+      errno = opened.err ? opened.err : ELOOP;
+      return;
+    }
+    as_.emplace(opened.owner);
+    ok_ = static_cast<bool>(*as_);
+    at_ = PathThroughDescriptor(fd_) + "/" + name_;
+  }
+  ~AtEntry() {
+    const int err = errno;
+    as_.reset();
+    if (fd_ >= 0) ::close(fd_);
+    errno = err;
+  }
+  AtEntry(const AtEntry&) = delete;
+  AtEntry& operator=(const AtEntry&) = delete;
+  explicit operator bool() const { return ok_; }
   const std::string& path() const { return at_; }
+  // Why not, when the way goes through a link the run does not follow or a
+  // folder root's run does not use.
+  const std::string& refused() const { return refused_; }
 
  private:
   std::string name_;
-  AsOwnerOf as_;
-  std::string at_;
+  int fd_ = -1;
+  std::optional<AsOwnerOf> as_;
+  bool ok_ = false;
+  std::string at_, refused_;
 };
 
 constexpr std::array<std::string_view, 4> kUserFolders = {"userlists", "userlogs", "usercatalogs", "shots"};
@@ -67,56 +98,6 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 
 std::string Why(const char* what, int err) { return std::string(what) + ": " + std::strerror(err); }
 
-namespace {
-
-// The first symbolic link on the way to path whose target is missing, and
-// that target as the link holds it; false when there is none. Each entry is
-// opened from its folder's descriptor without following it, and a link read
-// once from that descriptor: what is said is what was seen, whatever is
-// renamed meanwhile.
-bool DanglingLinkOn(const std::string& path, std::string* link, std::string* target) {
-  const bool absolute = !path.empty() && path[0] == '/';
-  int dir = ::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-  fs::path walked;
-  bool found = false;
-  for (const fs::path& part : fs::path(path)) {
-    walked /= part;
-    if (dir < 0) break;
-    const std::string name = part.string();
-    if (name == "/" || name.empty()) continue;
-    const int entry = ::openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    struct stat st {};
-    if (entry < 0 || ::fstat(entry, &st) != 0) {  // missing: made below
-      if (entry >= 0) ::close(entry);
-      break;
-    }
-    std::string to;
-    if (S_ISLNK(st.st_mode)) {
-      std::string buf(PATH_MAX, '\0');
-      const ssize_t n = ::readlinkat(entry, "", buf.data(), buf.size());
-      if (n > 0) to.assign(buf.data(), static_cast<size_t>(n));
-    }
-    ::close(entry);
-    // The next folder as the kernel follows the entry (a link of /proc leads
-    // to a folder whatever its text says).
-    const int next = ::openat(dir, name.c_str(), O_PATH | O_CLOEXEC);
-    const int err = errno;
-    // A link whose target, as read, is missing from the folder it is in.
-    struct stat there {};
-    if (next < 0 && err == ENOENT && !to.empty() && ::fstatat(dir, to.c_str(), &there, 0) != 0 && errno == ENOENT) {
-      *link = walked.string();
-      *target = to;
-      found = true;
-    }
-    ::close(dir);
-    dir = next;
-    if (found || next < 0) break;
-  }
-  if (dir >= 0) ::close(dir);
-  return found;
-}
-
-}  // namespace
 
 bool WriteAll(int fd, std::string_view data, int& err) {
   size_t done = 0;
@@ -169,9 +150,10 @@ std::string NotAFileReason(mode_t mode) {
 
 namespace {
 
-// A descriptor on path, which must be a regular file: its type is looked at
-// before opening (opening a device can act on it) and again on the open file,
-// and the open never waits (a named pipe without a writer would).
+// A descriptor on path, which must be a regular file, opened from the walk
+// of its way that looked at it (see OpenFileWay): its type is looked at
+// before opening (opening a device can act on it), and the open never waits
+// (a named pipe without a writer would).
 int OpenRegular(const std::string& path, ReadFailure& failure, std::string& reason) {
   auto refuse = [&](ReadFailure why, std::string text) {
     failure = why;
@@ -180,37 +162,17 @@ int OpenRegular(const std::string& path, ReadFailure& failure, std::string& reas
   };
   // Root reads behind another user's link as that user (see AsOwnerOf); an
   // ordinary user's run, which cannot, reads nothing there.
-  if (::geteuid() != 0)
-    if (std::string link = ForeignLinkOn(path); !link.empty()) return refuse(ReadFailure::Refused, std::move(link));
-  const AsOwnerOf as(path);
-  if (!as) return refuse(ReadFailure::Error, Why("cannot open", errno));
-  const std::string& at = as.path();
-  struct stat st {};
-  if (::stat(at.c_str(), &st) != 0) {
-    const int err = errno;
-    return refuse(err == ENOENT || err == ENOTDIR ? ReadFailure::Missing : ReadFailure::Error,
-                  Why("cannot open", err));
-  }
-  if (!S_ISREG(st.st_mode)) return refuse(ReadFailure::NotAFile, NotAFileReason(st.st_mode));
-  const int fd = ::open(at.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    const int err = errno;
-    return refuse(err == ENOENT ? ReadFailure::Missing : ReadFailure::Error, Why("cannot open", err));
-  }
-  if (::fstat(fd, &st) != 0) {
-    const int err = errno;
-    ::close(fd);
-    return refuse(ReadFailure::Error, Why("cannot read", err));
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return refuse(ReadFailure::NotAFile, NotAFileReason(st.st_mode));
-  }
+  const OpenedFile file = OpenFileWay(path, true);
+  if (!file.refused.empty()) return refuse(ReadFailure::Refused, file.refused);
+  if (file.err != 0)
+    return refuse(file.err == ENOENT || file.err == ENOTDIR ? ReadFailure::Missing : ReadFailure::Error,
+                  Why("cannot open", file.err));
+  if (file.fd < 0) return refuse(ReadFailure::NotAFile, NotAFileReason(file.st.st_mode));
   // Reads of a regular file never wait; a stream on it expects blocking reads.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
   failure = ReadFailure::None;
   reason.clear();
-  return fd;
+  return file.fd;
 }
 
 // Temporary files of the writes below are ".NAME.orvinelle-XXXXXX" beside
@@ -376,18 +338,31 @@ bool MatchWildcard(std::string_view p, std::string_view s) {
 
 std::vector<std::string> ListFolder(const std::string& folder, std::string_view pattern, bool folders) {
   std::vector<std::string> names;
-  const AsOwnerOf as(folder);
-  if (!as) return names;
-  std::error_code ec;
-  fs::directory_iterator it(as.path(), ec);
-  if (ec) return names;
-  for (const fs::directory_entry& e : it) {
-    const std::string name = e.path().filename().string();
-    std::error_code tec;
-    const bool isDir = e.is_directory(tec);
-    if (isDir != folders || (!isDir && !e.is_regular_file(tec))) continue;
-    if (MatchWildcard(pattern, name)) names.push_back(name);
+  // The folder the walk of its way reached, listed as who acts there.
+  const OpenedFile look = OpenFileWay(folder, false);
+  if (look.fd < 0) return names;
+  const AsOwnerOf as(look.owner);
+  const std::string through = PathThroughDescriptor(look.fd);
+  const int dfd = as && S_ISDIR(look.st.st_mode) ? ::open(through.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  ::close(look.fd);
+  if (dfd < 0) return names;
+  DIR* listing = ::fdopendir(dfd);
+  if (listing == nullptr) {
+    ::close(dfd);
+    return names;
   }
+  while (const struct dirent* e = ::readdir(listing)) {
+    const std::string_view name(e->d_name);
+    if (name == "." || name == ".." || !MatchWildcard(pattern, name)) continue;
+    // The kind of what a link leads to, as the files it lists are opened.
+    struct stat st {};
+    if (e->d_type == DT_DIR || e->d_type == DT_REG) st.st_mode = e->d_type == DT_DIR ? S_IFDIR : S_IFREG;
+    else if (::fstatat(dfd, e->d_name, &st, 0) != 0) continue;
+    const bool isDir = S_ISDIR(st.st_mode);
+    if (isDir != folders || (!isDir && !S_ISREG(st.st_mode))) continue;
+    names.emplace_back(name);
+  }
+  ::closedir(listing);  // closes dfd too
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -438,25 +413,38 @@ std::string TrialWrite(const std::string& folder, size_t nameSize = 0) {
   return written ? std::string() : Why("cannot write in it", err);
 }
 
+// Why nothing is done at path: a link on its way the run does not follow
+// (root's run writes behind no link of another user, and reads behind one as
+// that user), or one whose target is missing; empty, with what is there
+// (look.fd -1 when nothing is), when it may be used.
+std::string RefusedWay(const std::string& path, bool write, OpenedFile& look) {
+  if (::geteuid() == 0 && write)
+    if (std::string link = ForeignLinkOn(path); !link.empty()) return link;
+  look = OpenFileWay(path, false);
+  if (!look.refused.empty()) return look.refused;
+  return look.dangling;
+}
+
 // A place of the folder at path: empty when it is missing (made when first
 // used) or a folder that takes a written byte (write) or can be read;
-// otherwise why not, naming it.
+// otherwise why not, naming it. What is tried is the folder the walk of its
+// way reached, as its owner.
 std::string TryPlace(const std::string& path, bool write, size_t nameSize) {
-  // Behind another user's link root reads as that user; an ordinary user's
-  // run, which cannot, neither reads nor writes there.
-  if (std::string link = ForeignLinkOn(path); !link.empty() && (write || ::geteuid() != 0)) return link;
   // A written place is made when first used: root acting as itself makes
   // none where others may write.
   if (std::string why = OthersMayChangeWayTo(path, write); !why.empty()) return why;
-  std::string link, target;
-  if (DanglingLinkOn(path, &link, &target)) return link + " is a symbolic link to " + target + ", which does not exist";
+  OpenedFile look;
+  if (std::string why = RefusedWay(path, write, look); !why.empty()) return why;
+  if (look.fd < 0) return look.err == ENOENT ? std::string() : path + ": " + Why("cannot reach it", look.err);
+  const struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{look.fd};
+  if (!S_ISDIR(look.st.st_mode)) return path + " is not a folder";
   // Tried as its owner: a place of another user's in a folder of root's too.
-  const AsOwnerOf as(path);
+  const AsOwnerOf as(look.owner);
   if (!as) return path + ": " + Why("cannot act as its owner", errno);
-  const std::string& at = as.path();
-  struct stat st {};
-  if (::stat(at.c_str(), &st) != 0) return errno == ENOENT ? std::string() : path + ": " + Why("cannot reach it", errno);
-  if (!S_ISDIR(st.st_mode)) return path + " is not a folder";
+  const std::string at = PathThroughDescriptor(look.fd);
   if (!write) return ::access(at.c_str(), R_OK | X_OK) == 0 ? std::string() : path + ": " + Why("cannot read it", errno);
   const std::string why = TrialWrite(at, nameSize);
   return why.empty() ? why : path + ": " + why;
@@ -476,16 +464,15 @@ FolderCheck CheckFolderHoldsFiles(const std::string& folder, const std::string& 
   // who acts there. The trials then go by its path, as the saves of a run
   // that does not hold it would; in another user's folder, from the folder
   // opened, as that user.
+  // Nothing is tried behind another user's link, and a folder is never made
+  // where a dangling link points: its target may be on a drive that is not
+  // mounted, or mistyped.
   struct stat st {};
-  const bool there = ::stat(folder.c_str(), &st) == 0;
-  if (there && !S_ISDIR(st.st_mode)) return refuse("not a folder");
-  // A folder is never made where a dangling link points: its target may be
-  // on a drive that is not mounted, or mistyped.
-  std::string link, target;
-  if (!there && DanglingLinkOn(folder, &link, &target))
-    return refuse(link + " is a symbolic link to " + target + ", which does not exist");
-  // Nothing is tried behind another user's link.
-  if (std::string foreign = ForeignLinkOn(folder); !foreign.empty()) return refuse(foreign);
+  OpenedFile look;
+  if (std::string why = RefusedWay(folder, true, look); !why.empty()) return refuse(why);
+  const bool there = look.fd >= 0;
+  if (there) ::close(look.fd);
+  if (there && !S_ISDIR(look.st.st_mode)) return refuse("not a folder");
   const OpenedFolder opened = OpenFolderWay(folder, true);
   if (!opened.refused.empty()) return refuse(opened.refused);
   if (opened.fd < 0) return refuse(Why(there ? "cannot reach it" : "cannot make it", opened.err));
@@ -531,11 +518,11 @@ FolderCheck CheckFolderHoldsFiles(const std::string& folder, const std::string& 
   for (const auto& [place, path] : replaced) {
     std::string& trouble = out.places[static_cast<size_t>(place)];
     if (!trouble.empty()) continue;
-    if (std::string foreign = ForeignLinkOn(path, &target); !foreign.empty())
-      trouble = foreign + " (it leads to " + target + ")";
-    else if (DanglingLinkOn(path, &link, &target))
-      trouble = link + " is a symbolic link to " + target + ", which does not exist";
-    else if (const std::string dir = WrittenFolderOf(path); dir != fs::path(path).parent_path().string()) {
+    OpenedFile seen;
+    trouble = RefusedWay(path, true, seen);
+    if (seen.fd >= 0) ::close(seen.fd);
+    if (!trouble.empty()) continue;
+    if (const std::string dir = WrittenFolderOf(path); dir != fs::path(path).parent_path().string()) {
       // Through a link of the user's, the save writes where it leads: a
       // folder the user may only read (a shared set of preferences) keeps
       // nothing of this session, which is said now, naming the link.
@@ -561,6 +548,10 @@ bool DeleteFile(const std::string& path, std::string* error) {
   const AtEntry as(path);
   struct stat st {};
   int err = 0;
+  if (!as && !as.refused().empty()) {
+    if (error) *error = as.refused();
+    return false;
+  }
   if (!as) err = errno;
   else if (::lstat(as.path().c_str(), &st) != 0) err = errno;
   else if (!S_ISREG(st.st_mode)) err = S_ISLNK(st.st_mode) ? ELOOP : EISDIR;
@@ -574,6 +565,12 @@ bool DeleteFile(const std::string& path, std::string* error) {
   return false;
 }
 
+bool DeleteLink(const std::string& path) {
+  const AtEntry as(path);
+  struct stat st {};
+  return as && ::lstat(as.path().c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::unlink(as.path().c_str()) == 0;
+}
+
 bool DeleteFolder(const std::string& path) {
   const AtEntry as(path);
   std::error_code ec;
@@ -582,10 +579,9 @@ bool DeleteFolder(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) {
-  if (::geteuid() != 0 && !ForeignLinkOn(path).empty()) return false;
-  const AsOwnerOf as(path);
-  std::error_code ec;
-  return as && fs::is_regular_file(as.path(), ec);
+  const OpenedFile look = OpenFileWay(path, false);
+  if (look.fd >= 0) ::close(look.fd);
+  return look.fd >= 0 && S_ISREG(look.st.st_mode);
 }
 
 // A file system without the kernel's no-replace rename gets a hard link and
@@ -619,7 +615,7 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 bool MoveAside(const std::string& path, std::string* aside, std::string* error) {
   const AtEntry as(path);
   if (!as) {
-    if (error) *error = std::strerror(errno);
+    if (error) *error = as.refused().empty() ? std::strerror(errno) : as.refused();
     return false;
   }
   std::string suffix = ".bad";
@@ -697,16 +693,19 @@ std::FILE* OpenFileForReading(const std::string& path, ReadFailure* failure, std
 
 std::string FollowLinks(const std::string& path) {
   std::string p = path;
-  // The kernel's own limit on a chain of links.
+  // The kernel's own limit on a chain of links. Each link's owner and
+  // target are read from the one entry opened, not followed.
   for (int hops = 0; hops < 40; ++hops) {
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
-    // Another user's link leads nowhere further (see ForeignLinkOn).
+    const int fd = ::open(p.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
-    if (::lstat(p.c_str(), &st) != 0 || !FollowsLinkOf(st.st_uid)) return p;
-    const fs::path target = fs::read_symlink(p, ec);
-    if (ec) return p;
-    p = target.is_absolute() ? target.string() : (fs::path(p).parent_path() / target).string();
+    std::string target(PATH_MAX, '\0');
+    const bool link = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISLNK(st.st_mode);
+    const ssize_t n = link ? ::readlinkat(fd, "", target.data(), target.size()) : -1;
+    if (fd >= 0) ::close(fd);
+    // Another user's link leads nowhere further (see ForeignLinkOn).
+    if (!link || !FollowsLinkOf(st.st_uid) || n <= 0) return p;
+    target.resize(static_cast<size_t>(n));
+    p = target.starts_with('/') ? target : (fs::path(p).parent_path() / target).string();
   }
   return p;
 }
@@ -1121,7 +1120,7 @@ int WriteNewFileAt(const std::string& path, std::string_view data, std::string* 
   const AtEntry as(path);
   if (!as) {
     const int err = errno;
-    return fail(err, Why("cannot act as its owner", err));
+    return fail(err ? err : EPERM, as.refused().empty() ? Why("cannot act as its owner", err) : as.refused());
   }
   const fs::path target(as.path());
   const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");

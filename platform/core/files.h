@@ -106,6 +106,9 @@ FolderCheck CheckFolderHoldsFiles(const std::string& folder, const std::string& 
 // when given.
 bool DeleteFile(const std::string& path, std::string* error = nullptr);
 bool DeleteFolder(const std::string& path);  // an empty folder only
+// The symbolic link at path itself, never what it leads to; false for
+// anything else.
+bool DeleteLink(const std::string& path);
 bool FileExists(const std::string& path);    // a regular file
 // Renames what is at path (a file, a link itself, a folder) to "<path>.bad",
 // or ".bad2", ".bad3" ... when that name is taken by anything (a dangling

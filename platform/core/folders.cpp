@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/magic.h>
 #include <pwd.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -199,6 +201,13 @@ struct WalkOptions {
   mode_t mode = 0700;
   bool decide = false;  // only who acts is wanted: the walk ends where the way becomes another user's
   bool act = false;     // the identity found is taken for the rest of the walk (and after, while the walk lives)
+  bool look = false;    // only what is there is wanted: root acting as itself goes on where others may write
+  int open = -1;        // the regular file the walk ends at is opened so (O_RDONLY ...), -1: not opened
+  // The walk ends in the folder of the last name (an ordinary user's): a
+  // link there is followed only where no other user may write in the folder
+  // (elsewhere the writer takes the name as it is), and the run's own link
+  // in a process folder is left for the open to follow.
+  bool toName = false;
 };
 
 // How a walk ended.
@@ -208,6 +217,7 @@ enum class WalkEnd : uint8_t {
   kFile,             // ... it leads to something that is no folder, named name
   kFileThroughLink,  // ... the same, reached through a link's target
   kMissingLast,      // only the last part is missing, in the folder fd (err is ENOENT)
+  kName,             // (toName) the folder fd holds the last name, last, whatever is there
 };
 
 // The first link of another user a walk met: its name, its target as it
@@ -217,11 +227,21 @@ struct ForeignLink {
   uid_t uid = 0;
 };
 
-// Why a link of another user met on a way is not followed, naming it and
-// its owner.
+// Why a link of another user met on a way is not followed, naming it, its
+// owner and where it leads (another user's link in /proc, such as their
+// process's cwd, cannot be read).
 std::string ForeignLinkWhy(const ForeignLink& link) {
   return link.entry + " is a symbolic link of another user (uid " + std::to_string(link.uid) + "), which the program " +
-         (::geteuid() == 0 ? "run as root " : "") + "does not follow";
+         (::geteuid() == 0 ? "run as root " : "") + "does not follow " +
+         (link.target.empty() ? std::string("(where it leads cannot be read)") : "(it leads to " + link.target + ")");
+}
+
+// Whether the folder open as fd is one of the kernel's process folders
+// (/proc): a link there ("/proc/self/fd/1", "/proc/self/cwd") names a
+// process's open file or folder, which its text may not name ("pipe:[123]").
+bool InProcessFolder(int fd) {
+  struct statfs fsInfo {};
+  return ::fstatfs(fd, &fsInfo) == 0 && fsInfo.f_type == PROC_SUPER_MAGIC;
 }
 
 // Where a walk is, and what it found.
@@ -235,6 +255,12 @@ struct Walk {
   bool made = false;     // the folder reached was made by this walk
   WalkEnd end = WalkEnd::kStopped;
   ForeignLink foreign;   // entry empty: none met
+  ForeignLink dangling;  // the link whose target is missing, where the walk ended in one (uid unused)
+  std::string last;      // kFile: the name of the file in the folder fd; kMissingLast: the missing name
+  Fd file;               // kFile: the file itself (O_PATH), or as opened (WalkOptions::open)
+  struct stat fileStat {};
+  bool opened = false;   // file is opened as WalkOptions::open asked
+  bool foreignAtName = false;  // (toName) foreign is at the path's own last name
   std::string changeable;  // a folder others may change, met while root acts as itself
   int err = 0;             // why the walk ended before the end
   // Where the way became another user's (decide): the rest of the path from
@@ -326,7 +352,7 @@ class Walker {
   // A link being walked: its name, and how many parts were left after it
   // (its target is walked while more are left).
   struct InLink {
-    std::string entry;
+    std::string entry, target;
     size_t after = 0;
   };
   bool Stop(int err) {
@@ -337,8 +363,10 @@ class Walker {
   bool MakeMissing(const std::string& part, const std::string& entry);
   bool Judge(Fd& e, const struct stat& st, const std::string& part);
   bool Decide(Fd& e, const struct stat& st, const std::string& part);
-  bool Follow(const Fd& e, const struct stat& st, const std::string& entry);
-  bool EndAt(const std::string& entry);
+  bool Follow(Fd& e, const struct stat& st, const std::string& part, const std::string& entry);
+  bool KernelLink(const std::string& part, const std::string& entry);
+  bool EndAt(Fd e, const struct stat& st, const std::string& part, const std::string& entry, bool kernel = false);
+  bool AtName(const std::string& part, const std::string& entry);
   void Enter(Fd e, const struct stat& st, const std::string& entry);
 
   const WalkOptions& opt_;
@@ -348,6 +376,7 @@ class Walker {
   int hops_ = 0;       // links followed
   int tries_ = 0;      // folders made that another took first, in this folder
   bool justMade_ = false;
+  bool followedAtName_ = false;  // (toName) a link at a name was followed
 };
 
 bool Walker::Begin(const std::string& path) {
@@ -364,8 +393,11 @@ bool Walker::Begin(const std::string& path) {
     w_.fixed = false;
   }
   std::string_view rest;
+  // Only a folder's descriptor is a folder to walk from; another
+  // ("/proc/self/fd/1", a pipe) is a process's link, walked as any.
   const int held = ThroughDescriptor(path, &rest);
-  if (held < 0) {
+  struct stat heldStat {};
+  if (held < 0 || ::fstat(held, &heldStat) != 0 || !S_ISDIR(heldStat.st_mode)) {
     const bool absolute = !path.empty() && path[0] == '/';
     PushParts(parts_, path);
     const char* first = absolute ? "/" : ".";
@@ -399,14 +431,15 @@ bool Walker::Step() {
   if (part == "..") return Up();
   const std::string entry = Joined(w_.name, part);
   if (StepHook()) StepHook()(entry);
+  if (opt_.toName && parts_.empty()) return AtName(part, entry);
   Fd e(::openat(w_.fd.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   if (!e) return errno == ENOENT ? MakeMissing(part, entry) : Stop(errno);
   struct stat st {};
   if (::fstat(e.get(), &st) != 0) return Stop(errno);
   // Only while root acts as itself do others' rights in a folder matter.
   if (!w_.decided && !Judge(e, st, part)) return false;
-  if (S_ISLNK(st.st_mode)) return Follow(e, st, entry);
-  if (!S_ISDIR(st.st_mode)) return EndAt(entry);
+  if (S_ISLNK(st.st_mode)) return Follow(e, st, part, entry);
+  if (!S_ISDIR(st.st_mode)) return EndAt(std::move(e), st, part, entry);
   Enter(std::move(e), st, entry);
   return true;
 }
@@ -441,7 +474,11 @@ bool Walker::MakeMissing(const std::string& part, const std::string& entry) {
   // Never where a link leads to nothing: its target may be a drive not
   // mounted, or mistyped.
   if (!opt_.make || !links_.empty()) {
-    if (parts_.empty() && links_.empty()) w_.end = WalkEnd::kMissingLast;
+    if (parts_.empty() && links_.empty()) {
+      w_.end = WalkEnd::kMissingLast;
+      w_.last = part;
+    }
+    if (!links_.empty()) w_.dangling = {links_.front().entry, links_.front().target};
     return Stop(ENOENT);
   }
   if (::mkdirat(w_.fd.get(), part.c_str(), static_cast<mode_t>(opt_.mode & 0700)) != 0) {
@@ -469,7 +506,7 @@ bool Walker::Judge(Fd& e, const struct stat& st, const std::string& part) {
   const bool theirs = st.st_uid != 0 && (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode) || others);
   if (theirs && opt_.decide) return Decide(e, st, part);
   if (theirs) return TakeOwner(w_, opt_, {st.st_uid, st.st_gid});
-  if (others && !Sticky(w_.folder)) {
+  if (others && !Sticky(w_.folder) && !opt_.look) {
     w_.changeable = ChangeableWhy(w_.name, w_.folder);
     return false;
   }
@@ -494,19 +531,22 @@ bool Walker::Decide(Fd& e, const struct stat& st, const std::string& part) {
 }
 
 // A link: its target's parts are walked before the rest. Another user's
-// link is followed only by root acting as its owner; an ordinary user's walk
-// ends there. The target is read once, from the link opened.
-bool Walker::Follow(const Fd& e, const struct stat& st, const std::string& entry) {
+// link is followed only by root acting as its owner, and no link of a third
+// user on that way; an ordinary user's walk ends there. The target is read
+// once, from the link opened.
+bool Walker::Follow(Fd& e, const struct stat& st, const std::string& part, const std::string& entry) {
   errno = 0;
   const std::string target = ReadLinkAt(e.get());
   const int readErr = errno;
-  if (!FollowsLinkOf(st.st_uid) && w_.foreign.entry.empty()) {
-    w_.foreign = {entry, target, st.st_uid};
-    if (!opt_.act || !RootWalks()) return false;
+  const bool asOwner = opt_.act && RootWalks() && w_.decided && st.st_uid == w_.owner.uid;
+  if (!FollowsLinkOf(st.st_uid) && !asOwner) {
+    if (w_.foreign.entry.empty()) w_.foreign = {entry, target, st.st_uid};
+    return false;
   }
+  if (InProcessFolder(w_.fd.get())) return KernelLink(part, entry);
   if (target.empty()) return Stop(readErr ? readErr : ENOENT);
   if (++hops_ > 40) return Stop(ELOOP);
-  links_.push_back({entry, parts_.size()});
+  links_.push_back({entry, target, parts_.size()});
   if (target[0] == '/' && !StartAt(w_, opt_, ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC), "/", parts_, false))
     return false;
   PushParts(parts_, target);
@@ -514,12 +554,72 @@ bool Walker::Follow(const Fd& e, const struct stat& st, const std::string& entry
   return true;
 }
 
-// Something that is no folder: only the last part may be one.
-bool Walker::EndAt(const std::string& entry) {
+// The last name of a way walked to its name. A link there is followed (as
+// any on the way) only where no other user may change what is at the name;
+// the run's own in a process folder leads where the kernel says, for the
+// open to follow.
+bool Walker::AtName(const std::string& part, const std::string& entry) {
+  Fd e(::openat(w_.fd.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st {};
+  if (!e && errno != ENOENT) return Stop(errno);
+  if (e && ::fstat(e.get(), &st) != 0) return Stop(errno);
+  if (e && S_ISLNK(st.st_mode) && !OthersMayWriteIn(w_.folder) &&
+      !(FollowsLinkOf(st.st_uid) && InProcessFolder(w_.fd.get()))) {
+    const bool first = !followedAtName_;
+    followedAtName_ = true;
+    if (Follow(e, st, part, entry)) return true;
+    w_.foreignAtName = first && w_.foreign.entry == entry;
+    return false;
+  }
+  w_.end = WalkEnd::kName;
+  w_.last = part;
+  return false;
+}
+
+// A link of the kernel's process folders that the run follows (its own
+// process's, or root's): it leads where the kernel says, a folder or an
+// open file, whatever its text. Followed by the kernel, from its folder.
+bool Walker::KernelLink(const std::string& part, const std::string& entry) {
+  Fd next(::openat(w_.fd.get(), part.c_str(), O_PATH | O_CLOEXEC));
+  struct stat st {};
+  if (!next || ::fstat(next.get(), &st) != 0) return Stop(errno);
+  if (!S_ISDIR(st.st_mode)) return EndAt(std::move(next), st, part, entry, true);
+  Enter(std::move(next), st, entry);
+  return true;
+}
+
+// Something that is no folder: only the last part may be one. A regular
+// file to open is opened by its name in the folder walked to, not followed
+// (a process folder's link by the kernel), and only when it is still the
+// file looked at; else what is at the name now is looked at again.
+bool Walker::EndAt(Fd e, const struct stat& st, const std::string& part, const std::string& entry, bool kernel) {
   if (!std::all_of(parts_.begin(), parts_.end(), [](const std::string& p) { return p == "."; })) return Stop(ENOTDIR);
   w_.end = links_.empty() ? WalkEnd::kFile : WalkEnd::kFileThroughLink;
-  w_.name = entry;
-  return false;
+  w_.last = part;
+  w_.file = std::move(e);
+  w_.fileStat = st;
+  if (opt_.open < 0 || !S_ISREG(st.st_mode)) {
+    w_.name = entry;
+    return false;
+  }
+  if (StepHook()) StepHook()(entry);
+  const int how = opt_.open | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (kernel ? 0 : O_NOFOLLOW);
+  Fd opened(::openat(w_.fd.get(), part.c_str(), how));
+  struct stat now {};
+  if (opened && ::fstat(opened.get(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
+    w_.name = entry;
+    w_.file = std::move(opened);
+    w_.fileStat = now;
+    w_.opened = true;
+    return false;
+  }
+  const int err = errno;
+  w_.end = WalkEnd::kStopped;
+  w_.file.reset();
+  if (!opened && err != ELOOP && err != ENOENT) return Stop(err);
+  if (++tries_ > 8) return Stop(EAGAIN);
+  parts_.push_back(part);
+  return true;
 }
 
 void Walker::Enter(Fd e, const struct stat& st, const std::string& entry) {
@@ -531,7 +631,7 @@ void Walker::Enter(Fd e, const struct stat& st, const std::string& entry) {
   tries_ = 0;
 }
 
-// Walks path as the header says; w holds where it ended. Run as root only.
+// Walks path as the header says; w holds where it ended.
 void WalkWay(const std::string& path, const WalkOptions& opt, Walk& w) {
   Walker walker(opt, w);
   if (!walker.Begin(path)) return;
@@ -768,8 +868,8 @@ OpenedFolder OpenFolderWay(const std::string& path, bool make, unsigned mode) {
   }
   Walk w;
   WalkWay(path, {.make = make, .mode = static_cast<mode_t>(mode), .act = true}, w);
-  if (!w.changeable.empty()) {
-    out.refused = w.changeable;
+  if (!w.changeable.empty() || !w.foreign.entry.empty()) {
+    out.refused = w.changeable.empty() ? ForeignLinkWhy(w.foreign) : w.changeable;
     return out;
   }
   if (w.end != WalkEnd::kFolder) {
@@ -787,6 +887,83 @@ OpenedFolder OpenFolderWay(const std::string& path, bool make, unsigned mode) {
   if (out.fd < 0) out.err = errno;
   out.owner = w.decided ? w.owner : WayOwner{};
   out.made = w.made;
+  return out;
+}
+
+OpenedFile OpenFileWay(const std::string& path, bool read) {
+  OpenedFile out;
+  const int how = read ? O_RDONLY : -1;
+  if (path.empty()) {
+    out.err = ENOENT;
+    return out;
+  }
+  // Root acting as itself everywhere (a benchmark's), and root's file on a
+  // way of root's alone looked at before (see DecideOwner): by its name.
+  const bool once = RootWalks() && Now().owner.uid == 0 && DecidedOnce().contains(path);
+  if (!Walks() || once) {
+    Fd f(::open(path.c_str(), O_PATH | O_CLOEXEC));
+    if (!f || ::fstat(f.get(), &out.st) != 0) {
+      out.err = errno;
+      return out;
+    }
+    if (how < 0) {
+      out.fd = f.release();
+      return out;
+    }
+    // The very file looked at, opened anew through its descriptor.
+    if (!S_ISREG(out.st.st_mode)) return out;
+    out.fd = ::open(PathThroughDescriptor(f.get()).c_str(), how | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (out.fd < 0) out.err = errno;
+    return out;
+  }
+  Walk w;
+  WalkWay(path, {.act = RootWalks(), .look = true, .open = how}, w);
+  if (RootWalks() && w.decided) out.owner = w.owner;
+  if (!w.foreign.entry.empty()) {
+    out.refused = ForeignLinkWhy(w.foreign);
+    return out;
+  }
+  if (!w.dangling.entry.empty())
+    out.dangling = w.dangling.entry + " is a symbolic link to " + w.dangling.target + ", which does not exist";
+  if (w.end == WalkEnd::kFolder) {
+    out.st = w.folder;
+    if (!read) out.fd = w.fd.release();
+    return out;
+  }
+  if (w.end != WalkEnd::kFile && w.end != WalkEnd::kFileThroughLink) {
+    out.err = w.err ? w.err : ENOENT;
+    return out;
+  }
+  out.st = w.fileStat;
+  if (!read || w.opened) out.fd = w.file.release();
+  // Root's own file where no one but root may change the way: not walked again.
+  if (RootWalks() && !w.decided && w.fixed && w.end == WalkEnd::kFile && !OthersMayWriteIn(w.folder, 0) &&
+      (path.starts_with(ProgramSlot()) || (Held().fd >= 0 && path.starts_with(HeldFolderThroughDescriptor()))))
+    DecidedOnce().insert(path);
+  return out;
+}
+
+std::string LinkAtNameWhy(uid_t owner, const std::string& target) {
+  const std::string link = "a symbolic link of another user (uid " + std::to_string(owner) + ")";
+  return target.empty() ? link + ", which the program does not follow (where it leads cannot be read)"
+                        : link + " to " + target + ", which the program does not follow";
+}
+
+WayToName OpenWayToName(const std::string& path) {
+  WayToName out;
+  Walk w;
+  WalkWay(path, {.toName = true}, w);
+  if (!w.foreign.entry.empty()) {
+    out.refused = w.foreignAtName ? LinkAtNameWhy(w.foreign.uid, w.foreign.target) : ForeignLinkWhy(w.foreign);
+    return out;
+  }
+  if (w.end != WalkEnd::kName) {
+    out.err = w.end == WalkEnd::kFolder ? EISDIR : w.err ? w.err : ENOENT;
+    return out;
+  }
+  out.fd = ::openat(w.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (out.fd < 0) out.err = errno;
+  out.name = w.last;
   return out;
 }
 

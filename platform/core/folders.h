@@ -106,7 +106,8 @@ bool OthersMayWriteIn(const struct stat& folder);
 // entry stays root's. The folder at the end is refused too when others may
 // write in it and it is not sticky. An ordinary user's folder is opened as
 // the kernel resolves its path, but through no link of another user
-// (ForeignLinkOn): refused, naming it.
+// (ForeignLinkOn): refused, naming it; root's, acting as the owner of the
+// way, through no link of a third user either.
 struct OpenedFolder {
   int fd = -1;           // O_RDONLY | O_DIRECTORY, the caller's to close; -1 when not had
   WayOwner owner;        // who acts in it
@@ -115,6 +116,44 @@ struct OpenedFolder {
   std::string refused;   // why not: a folder others may change, named
 };
 OpenedFolder OpenFolderWay(const std::string& path, bool make, unsigned mode = kUserFolderMode);
+
+// What is at path, reached by walking its way as OpenFolderWay walks it (an
+// ordinary user's, and root's acting as the owner of the way, through no
+// link of another user), and opened from the folder the walk ended in: the
+// last name opened there without following it (a link there is followed by
+// the walk alone, as any on the way), so that what is opened is what was
+// looked at. Its type, owner and identity are the descriptor's. A look
+// (read false) gives it O_PATH, a file or a folder; a read only a regular
+// file, O_RDONLY | O_NONBLOCK (nothing else is opened, which could act on a
+// device or wait on a pipe: st says what it is).
+struct OpenedFile {
+  int fd = -1;           // the caller's to close; -1 when not had
+  struct stat st {};     // what is there, when err and refused are empty
+  WayOwner owner;        // who acts there (run as root)
+  int err = 0;           // why not (ENOENT: nothing there)
+  std::string refused;   // a link of another user on the way or at the name, named with where it leads
+  std::string dangling;  // a link on the way whose target is missing, named with it (err is ENOENT)
+};
+OpenedFile OpenFileWay(const std::string& path, bool read);
+
+// For an ordinary user's write of a named file (a picture): the folder
+// path's last name is in (O_RDONLY, the caller's to close) and that name,
+// walked as OpenFileWay walks, through none of another user's links. A link
+// at the name is followed, to its target's folder and name, only in a folder
+// where no other user may write (where others may, the writer takes the
+// name as it finds it), and only when it is the user's own or root's; the
+// user's own link in a process folder (/dev/stdout) is left at the name,
+// for the open to follow to that process's open file.
+struct WayToName {
+  int fd = -1;
+  std::string name;
+  int err = 0;
+  std::string refused;  // a link of another user on the way or at the name, named with where it leads
+};
+WayToName OpenWayToName(const std::string& path);
+// Why a link of another user at the name a write was given is not
+// followed, naming its owner and where it leads.
+std::string LinkAtNameWhy(uid_t owner, const std::string& target);
 
 // "/proc/self/fd/N": the folder open as fd, by a path that leads to it
 // whatever its own path names now.
@@ -143,8 +182,9 @@ class FolderThroughDescriptor {
 // root's alone (it reaches another user's folder acting as them, see above).
 bool FollowsLinkOf(uid_t owner);
 // Empty, or the first link on the way to path, path included, that the run
-// does not follow, and why (naming it and its owner). Its target, as the
-// link holds it, when target is given.
+// does not follow, and why (naming it, its owner and where it leads, or that
+// this cannot be read). Its target, as the link holds it, when target is
+// given.
 std::string ForeignLinkOn(const std::string& path, std::string* target = nullptr);
 // Run as root acting as itself on a way that is root's alone: empty, or the
 // first folder on the way to path, path included, that others may change
@@ -177,7 +217,8 @@ HeldFolderPlace WhereIsHeldUserFolder();
 std::string ShownPaths(std::string text);
 
 // For tests and benchmarks: called with each entry's name as a walk is
-// about to open it (a test changes the way there); an empty one stops.
+// about to open it, and as the file a walk ended at is about to be opened
+// (a test changes the way there); an empty one stops.
 void SetWayStepHook(std::function<void(const std::string& entry)> hook);
 // For benchmarks: false makes root act as itself everywhere without a walk,
 // as an ordinary user does, to measure what the walks cost.

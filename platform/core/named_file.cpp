@@ -3,11 +3,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -217,96 +215,6 @@ std::string LinkTarget(int dir, const char* name) {
 // lead it into a folder of the user's that they cannot reach themselves).
 bool FollowedLink(const struct stat& link) { return FollowsLinkOf(link.st_uid); }
 
-std::string PictureLinkWhy(const std::string& entry, uid_t owner, const std::string& target) {
-  return entry + " is a symbolic link of another user (uid " + std::to_string(owner) +
-         "), which the program does not follow (it leads to " + target + ")";
-}
-
-// The same said of the link at the name the user gave.
-std::string PictureLinkAtNameWhy(uid_t owner, const std::string& target) {
-  return "a symbolic link of another user (uid " + std::to_string(owner) + ") to " + target +
-         ", which the program does not follow";
-}
-
-// An entry of folder as a walk names it: "a", "/a", "a/b".
-std::string JoinedEntry(const std::string& folder, const std::string& part) {
-  return folder.empty() ? part : folder == "/" ? "/" + part : folder + "/" + part;
-}
-
-// The folder a name's last part is in, reached from the folder from (open,
-// named fromName; -1: the path's own start) one entry at a time, each
-// opened without following it, as an ordinary user's write walks it (root's
-// is OpenFolderWay's): a symbolic link on the way is followed only when
-// FollowedLink, else refused, naming it. hops counts the links followed.
-struct WayToName {
-  NamedFileFd folder;  // O_PATH | O_DIRECTORY
-  std::string shown;   // the folder as walked, for messages
-  std::string name;    // the last part
-  int err = 0;
-  std::string refused;
-};
-
-void WalkToName(int from, const std::string& fromName, const std::string& path, int& hops, WayToName& out) {
-  const size_t slash = path.rfind('/');
-  out.name = slash == std::string::npos ? path : path.substr(slash + 1);
-  // The parts before the name, last first.
-  std::vector<std::string> parts;
-  auto push = [&parts](std::string_view way) {
-    std::vector<std::string> in;
-    for (size_t start = 0; start <= way.size();) {
-      size_t end = way.find('/', start);
-      if (end == std::string_view::npos) end = way.size();
-      if (end > start) in.emplace_back(way.substr(start, end - start));
-      start = end + 1;
-    }
-    parts.insert(parts.end(), in.rbegin(), in.rend());
-  };
-  auto startAt = [&out](int fd, std::string name) {
-    out.folder.reset(fd);
-    out.shown = std::move(name);
-    if (fd < 0) out.err = errno;
-    return fd >= 0;
-  };
-  push(slash == std::string::npos ? std::string_view() : std::string_view(path).substr(0, slash));
-  const bool absolute = path.starts_with('/');
-  if (!(absolute    ? startAt(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC), "/")
-        : from >= 0 ? startAt(::openat(from, ".", O_PATH | O_DIRECTORY | O_CLOEXEC), fromName)
-                    : startAt(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC), "")))
-    return;
-  while (!parts.empty()) {
-    const std::string part = std::move(parts.back());
-    parts.pop_back();
-    if (part == ".") continue;
-    const std::string entry = JoinedEntry(out.shown, part);
-    NamedFileFd e(::openat(out.folder.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st {};
-    if (e.get() < 0 || ::fstat(e.get(), &st) != 0) {
-      out.err = errno;
-      return;
-    }
-    if (S_ISLNK(st.st_mode)) {
-      const std::string target = LinkTarget(e.get(), "");
-      if (!FollowedLink(st)) {
-        out.refused = PictureLinkWhy(entry, st.st_uid, target);
-        return;
-      }
-      if (target.empty() || ++hops > 40) {
-        out.err = target.empty() ? ENOENT : ELOOP;
-        return;
-      }
-      if (target.starts_with('/') && !startAt(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC), "/")) return;
-      push(target);
-      continue;
-    }
-    if (!S_ISDIR(st.st_mode)) {
-      out.err = ENOTDIR;
-      return;
-    }
-    out.folder.reset(::dup(e.get()));
-    out.shown = entry;
-  }
-}
-
 // Writes data into the named pipe fd (O_NONBLOCK) as its reader takes it.
 // An end signal ends the wait (EINTR): the run ends whatever the reader does.
 bool WriteToPipe(int fd, std::string_view data, int& err) {
@@ -372,78 +280,6 @@ bool WriteInPrivateFolder(int dir, const std::string& name, std::string_view dat
   return false;
 }
 
-// Whether the folder open as fd is one of the kernel's process folders
-// (/proc): a link there ("/proc/self/fd/1", as "/dev/stdout" leads) names a
-// process's open file, which its text may not name ("pipe:[123]").
-bool InProcessFolder(int fd) {
-  struct statfs fsInfo {};
-  return ::fstatfs(fd, &fsInfo) == 0 && fsInfo.f_type == PROC_SUPER_MAGIC;
-}
-
-// For an ordinary user: the folder path names (open O_RDONLY, the
-// caller's to close) and the file's name in it, walked as WalkToName walks;
-// in a folder where only its owner may write, a link at the name too is
-// followed, to its target's folder and name, when it is the user's own or
-// root's. The user's own link in a process folder is left at the name, for
-// the open to follow: it leads to that process's open file (a pipe the
-// user's shell made), which no other user can change.
-struct OwnWay {
-  int fd = -1;
-  std::string name;
-  int err = 0;
-  std::string refused;
-};
-
-OwnWay OwnWayTo(const std::string& path) {
-  OwnWay out;
-  int hops = 0;
-  NamedFileFd from;
-  std::string fromName, way = path;
-  for (;;) {
-    WayToName w;
-    WalkToName(from.get(), fromName, way, hops, w);
-    if (!w.refused.empty() || w.err != 0) {
-      out.refused = w.refused;
-      out.err = w.err;
-      return out;
-    }
-    if (w.name.empty() || w.name == "." || w.name == "..") {
-      out.err = EISDIR;
-      return out;
-    }
-    NamedFileFd dir(::openat(w.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    struct stat folder {}, at {};
-    if (dir.get() < 0) {
-      out.err = errno;
-      return out;
-    }
-    if (::fstat(dir.get(), &folder) != 0 || OthersMayWriteIn(folder) ||
-        ::fstatat(dir.get(), w.name.c_str(), &at, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(at.st_mode)) {
-      out.fd = dir.release();
-      out.name = w.name;
-      return out;
-    }
-    if (FollowedLink(at) && InProcessFolder(dir.get())) {
-      out.fd = dir.release();
-      out.name = w.name;
-      return out;
-    }
-    const std::string target = LinkTarget(dir.get(), w.name.c_str());
-    if (!FollowedLink(at)) {
-      out.refused = from.get() < 0 ? PictureLinkAtNameWhy(at.st_uid, target)
-                              : PictureLinkWhy(JoinedEntry(w.shown, w.name), at.st_uid, target);
-      return out;
-    }
-    if (target.empty() || ++hops > 40) {
-      out.err = target.empty() ? ENOENT : ELOOP;
-      return out;
-    }
-    from.reset(dir.release());
-    fromName = w.shown;
-    way = target;
-  }
-}
-
 }  // namespace
 
 bool WriteNamedFile(const std::string& path, std::string_view data, std::string* error, unsigned mode) {
@@ -457,17 +293,15 @@ bool WriteNamedFile(const std::string& path, std::string_view data, std::string*
   // The folder is opened once, and the file reached from it by its name.
   // Run as root, its way is OpenFolderWay's, which acts as the owner of
   // another user's way; no link of another user on it is followed. An
-  // ordinary user's way is walked here, following only their own links and
-  // root's.
+  // ordinary user's way is OpenWayToName's, following only their own links
+  // and root's.
   OpenedFolder folder;
   if (::geteuid() == 0) {
     const std::string way = named.has_parent_path() ? named.parent_path().string() : ".";
-    std::string target;
-    if (std::string link = ForeignLinkOn(way, &target); !link.empty())
-      return fail(link + " (it leads to " + target + ")");
+    if (std::string link = ForeignLinkOn(way); !link.empty()) return fail(link);
     folder = OpenFolderWay(way, false);
   } else {
-    const OwnWay own = OwnWayTo(path);
+    const WayToName own = OpenWayToName(path);
     if (!own.refused.empty()) return fail(own.refused);
     folder.fd = own.fd;
     folder.err = own.err;
@@ -491,7 +325,7 @@ bool WriteNamedFile(const std::string& path, std::string_view data, std::string*
     // root's own is followed, none of the folder's owner's either.
     const bool link = there && S_ISLNK(at.st_mode);
     if (link && !FollowedLink(at))
-      return fail(PictureLinkAtNameWhy(at.st_uid, LinkTarget(folder.fd, name.c_str())));
+      return fail(LinkAtNameWhy(at.st_uid, LinkTarget(folder.fd, name.c_str())));
     std::string why;
     return WriteInPrivateFolder(folder.fd, name, data, mode, link, why) || fail(why);
   }

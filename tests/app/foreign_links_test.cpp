@@ -20,6 +20,7 @@
 #include "platform/core/files.h"
 #include "records/settings_file.h"
 #include "tests/support/nobody.h"
+#include "tests/support/path_steps.h"
 #include "tests/support/settings_images.h"
 
 namespace fs = std::filesystem;
@@ -192,6 +193,105 @@ TEST_F(ForeignLinkRun, AMembersLinkLeadsNoRunToTheUsersFiles) {
   }
 }
 
+// setpriv, by its path, to run the program stepped as another user; empty
+// when there is none.
+std::string ForeignLinksSetpriv() {
+  for (const char* path : {"/usr/bin/setpriv", "/bin/setpriv"})
+    if (::access(path, X_OK) == 0) return path;
+  return {};
+}
+
+// The same, stepped system call by system call where the user's run names
+// its files: at each step, the member puts their link to the user's private
+// list (or, for the places the start holds, to the user's private userlists
+// folder) in place of what is there. Whatever the step, the run reads
+// nothing behind the link: no file the member may read holds the private
+// list's entries, the private list keeps its bytes, and no lock file is
+// made in the private folder. The user's folder at F/userlists is put back
+// after each run, as the member may.
+class ForeignLinkRunSteps : public ForeignLinkRun, public testing::WithParamInterface<bool> {
+ protected:
+  // The parameter's name makes a folder of its own in the test's.
+  void TearDown() override {
+    ForeignLinkRun::TearDown();
+    std::error_code ec;
+    fs::remove(root_.parent_path(), ec);
+  }
+};
+
+TEST_P(ForeignLinkRunSteps, AMembersLinkPutAtAnyStepLeadsNoRunToThePrivateList) {
+  if (!CataloguesBuilt()) GTEST_SKIP() << "no catalogue files built";
+  const std::string setpriv = ForeignLinksSetpriv();
+  if (setpriv.empty()) GTEST_SKIP() << "no setpriv to run as another user";
+  const bool places = GetParam();  // else tonight's list
+  const fs::path folder = root_ / "F", shared = root_ / "S", priv = root_ / "P", lists = folder / "userlists";
+  const fs::path list = priv / "userlists" / "mylist.lst", tonight = shared / "last_list.lst";
+  const std::string listBytes =
+      Read(fs::path(ORV_SOURCE_DIR) / "tests" / "monkey" / "home" / "userlists" / "last_list.lst");
+  ASSERT_GT(listBytes.size(), 68u);
+  const std::string entries = listBytes.substr(68);
+  auto reset = [&] {
+    for (const fs::path& p : {folder, shared, priv}) fs::remove_all(p);
+    Folder(priv, user_, user_, 0700);
+    Folder(priv / "userlists", user_, user_, 0700);
+    Write(list, listBytes, user_, user_, 0600);
+    Folder(shared, user_, group_, 02775);
+    Folder(folder, user_, group_, 02775);
+    if (places) {
+      Folder(lists, user_, group_, 02775);
+    } else {
+      Link(shared, lists, user_, user_);
+    }
+  };
+  // The member's move at the step: their link in place of what is there.
+  auto swap = [&] {
+    const fs::path at = places ? lists : tonight, to = places ? priv / "userlists" : list;
+    fs::path away = at;
+    away += ".away";
+    ::rename(at.c_str(), away.c_str());
+    if (::symlink(to.c_str(), at.c_str()) == 0) ::lchown(at.c_str(), member_, group_);
+  };
+  const std::vector<std::string> args = {setpriv, "--reuid=" + std::to_string(user_),
+                                         "--regid=" + std::to_string(user_), "--clear-groups", Nobody().program,
+                                         "--headless", "--clock", "2007-03-26T21:00:00", "--home", folder.string()};
+  const std::string errors = (root_ / "errors.txt").string(), marker = places ? "userlists" : "last_list";
+  reset();
+  ASSERT_FALSE(HasFatalFailure());
+  int steps = 0;
+  const int alone = RunSteppingPaths(args, marker, errors, [&](int n, const std::string&) { steps = n + 1; });
+  if (alone == -2) GTEST_SKIP() << "system calls cannot be stepped here";
+  ASSERT_EQ(alone, 0) << Read(errors);
+  ASSERT_GT(steps, 2) << "no step named the user's files";
+  int refused = 0;
+  for (int k = 0; k < steps; ++k) {
+    reset();
+    ASSERT_FALSE(HasFatalFailure());
+    const int code = RunSteppingPaths(args, marker, errors, [&](int n, const std::string&) {
+      if (n == k) swap();
+    });
+    const std::string what = "the member's link at step " + std::to_string(k) + " of " + std::to_string(steps) +
+                             "\n" + Read(errors);
+    // 2: the start refused the link; 1 would be a save that failed, of a
+    // list only the private one could have filled (the user has none).
+    EXPECT_TRUE(code == 0 || code == 2) << what << "status " << code;
+    if (code == 2) ++refused;
+    EXPECT_TRUE(Read(list) == listBytes) << what;
+    std::vector<std::string> left;
+    for (const fs::directory_entry& e : fs::directory_iterator(priv / "userlists")) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"mylist.lst"}) << what << ": a lock or a copy in the private folder";
+    for (const fs::path& place : {folder, shared})
+      for (const fs::directory_entry& e : fs::recursive_directory_iterator(place)) {
+        if (!fs::is_regular_file(e.symlink_status())) continue;
+        EXPECT_EQ(Read(e.path()).find(entries), std::string::npos) << what << e.path() << " holds the private list";
+      }
+    if (HasFailure()) return;
+  }
+  RecordProperty("runs", std::to_string(steps - refused) + " ran, " + std::to_string(refused) + " refused");
+}
+
+// The places the start holds (F/userlists), else tonight's list.
+INSTANTIATE_TEST_SUITE_P(Road, ForeignLinkRunSteps, testing::Bool());
+
 // Of the default folder the start says the settings are not kept and the
 // run goes on: the member's link at them is neither read nor moved aside,
 // nothing behind it is saved, and no place is held there.
@@ -208,10 +308,9 @@ TEST_F(ForeignLinkRun, AMembersLinkAtTheDefaultFoldersSettingsIsNeitherReadNorHe
   const LinkRunResult r = Run(user_, group_, "-", "XDG_DATA_HOME=" + data.string());
   EXPECT_EQ(r.code, 0) << r.errors;
   const std::string link = settings.string() + " is a symbolic link of another user (uid " +
-                           std::to_string(member_) + "), which the program does not follow";
-  EXPECT_NE(r.errors.find(link + " (it leads to " + theirs.string() + ")). Not saved in this session: the settings."),
-            std::string::npos)
-      << r.errors;
+                           std::to_string(member_) + "), which the program does not follow (it leads to " +
+                           theirs.string() + ")";
+  EXPECT_NE(r.errors.find(link + "). Not saved in this session: the settings."), std::string::npos) << r.errors;
   EXPECT_NE(r.errors.find("cannot be used (" + link + "). It is left as it is"), std::string::npos) << r.errors;
   EXPECT_TRUE(Read(theirs) == settingsBytes);
   std::vector<std::string> left;
@@ -234,7 +333,8 @@ TEST_F(ForeignLinkRun, ASaveThroughAMembersLinkIsNotDone) {
   Link(list, shared / "last_list.lst", member_, group_);
   const std::string path = (root_ / "F" / "userlists" / "last_list.lst").string();
   const std::string expected = (shared / "last_list.lst").string() + " is a symbolic link of another user (uid " +
-                               std::to_string(member_) + "), which the program does not follow";
+                               std::to_string(member_) + "), which the program does not follow (it leads to " +
+                               list.string() + ")";
   const pid_t pid = ForkAs(user_, group_, [&] {
     std::string error;
     if (plat::WriteWholeFile(path, "tonight's list\n", &error)) return 1;

@@ -534,12 +534,13 @@ TEST_F(TwoCopies, AReadersLockOnTheFolderNeverStopsAStart) {
 // user may open locked by a process that has ended while its child keeps the
 // descriptor (as a shell keeps flock(1)'s). A headless start ends with status
 // 1 naming the place and the live holder, or the lock held, and saves nothing.
+// A live holder seen not to run the program is said only to hold the lock.
 TEST_F(TwoCopies, ALockTheStartCannotTakeStopsItWhoeverHoldsIt) {
   const std::string folder = home_.string(), lists = folder + "/userlists";
   const std::string running = "orvinelle: the program already runs with the user folder " + folder + " (";
   const std::string headless = ")" + kHeldAdvice;
   // A holder that does not run the program is said only to hold the lock.
-  const std::string place = "orvinelle: " + lists + " is in use: ";
+  const std::string place = "orvinelle: " + lists + " is in use: ", inUse = "orvinelle: " + folder + " is in use: ";
   const std::string ends = " holds its lock; this copy ends, so that neither writes over what the other saves.\n";
   std::optional<LockHolder> holder;
   pid_t keeper = 0;
@@ -559,7 +560,7 @@ TEST_F(TwoCopies, ALockTheStartCannotTakeStopsItWhoeverHoldsIt) {
          std::ofstream(folder + "/orvinelle.lock") << "pid 1\nhost h\nheadless\n";
          holder.emplace(folder + "/orvinelle.lock");
        },
-       [&] { return running + "process " + std::to_string(holder->pid) + headless; }},
+       [&] { return inUse + "process " + std::to_string(holder->pid) + ends; }},
       {"the lock file of userlists/ held",
        [&] {
          std::ofstream(lists + "/orvinelle.lock").flush();
@@ -691,7 +692,7 @@ TEST_F(TwoCopies, AFolderMovedUnderARunningCopyKeepsWhatTheNextCopySaved) {
        "orvinelle: The user folder " + home_.string() +
            " was deleted while the program ran; it was made again, and this session's files are saved in it.\n",
        {}},
-      {"deleted, and another copy holds the folder made again",
+      {"deleted, and another holds the folder made again (this test's process, no copy of the program)",
        [&] {
          fs::remove_all(home_);
          std::string error;
@@ -700,8 +701,8 @@ TEST_F(TwoCopies, AFolderMovedUnderARunningCopyKeepsWhatTheNextCopySaved) {
        },
        Next::kHolds, 1,
        "orvinelle: Could not save " + home_.string() +
-           ": the folder was deleted while the program ran, and the program runs with the folder now at its path "
-           "(process " + std::to_string(::getpid()) + ", headless)\n",
+           ": the folder was deleted while the program ran, and the folder now at its path is in use: process " +
+           std::to_string(::getpid()) + " holds its lock\n",
        {}},
   };
   const fs::path list = home_ / "userlists" / "last_list.lst", settings = home_ / kSettingsFileName;

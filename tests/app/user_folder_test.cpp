@@ -766,13 +766,15 @@ TEST_F(UserFolderRun, ADefaultFolderThatKeepsSomeFilesSaysWhichAndHoldsTheFolder
     EXPECT_EQ(r.errors, "orvinelle: Your files cannot all be kept in " + folder.string() + " (" + c.reason + keeps)
         << c.what;
     ExpectSavedSettings(folder / kSettingsFileName, c.what);
-    // Another copy holding the folder: this one does not run beside it.
+    // Another holding the folder (this test's process, which is no copy of
+    // the program): this one does not run beside it.
     plat::SingleInstance other;
     std::string error;
     ASSERT_EQ(other.Acquire(folder.string(), &error, false), plat::SingleInstance::Result::First) << error;
     r = Run({.home = "-", .env = env});
     EXPECT_EQ(r.code, 1) << c.what << "\n" << r.errors;
-    EXPECT_NE(r.errors.find("already runs with the user folder " + folder.string()), std::string::npos)
+    EXPECT_NE(r.errors.find(folder.string() + " is in use: process " + std::to_string(::getpid()) + " holds its lock"),
+              std::string::npos)
         << c.what << "\n" << r.errors;
   }
   EXPECT_FALSE(fs::exists(root_ / "unmounted"));
@@ -1196,11 +1198,11 @@ TEST_F(UserFolderRun, RootNeverActsAsItselfWhereTheFoldersOwnerRenamesBesideIt) 
            " may write in it, mode 2775), which the program run as root does not use"},
       {"the group's folder, the user's link to root's folder there", 02775, group, At::kLink, 2,
        home.string() + " is a symbolic link of another user (uid " + std::to_string(user) +
-           "), which the program run as root does not follow"},
+           "), which the program run as root does not follow (it leads to " + roots.string() + ")"},
       {"a sticky folder, the user's folder there", 01777, 0, At::kFolder, 0, ""},
       {"a sticky folder, the user's link to root's folder there", 01777, 0, At::kLink, 2,
        home.string() + " is a symbolic link of another user (uid " + std::to_string(user) +
-           "), which the program run as root does not follow"},
+           "), which the program run as root does not follow (it leads to " + roots.string() + ")"},
   };
   for (const auto& c : cases) {
     fs::remove_all(root_);

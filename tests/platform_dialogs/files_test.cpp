@@ -821,7 +821,8 @@ TEST(Files, RunAsRootAnotherUsersLinkIsFoundOnARelativeWayUp) {
   const fs::path before = fs::current_path();
   fs::current_path(here);
   const std::string notFollowed = " is a symbolic link of another user (uid " + std::to_string(user) +
-                                  "), which the program run as root does not follow";
+                                  "), which the program run as root does not follow (it leads to " +
+                                  roots.string() + ")";
   for (const char* way : {"../../u/link", "./../../u/link", "../b/../../u/link"}) {
     const FolderCheck check = CheckFolderHoldsFiles(way);
     EXPECT_EQ(check.trouble(UserPlace::kFolder), "../../u/link" + notFollowed) << way;
