@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "platform/core/path_text.h"
-#include "platform/core/saved_versions.h"
 #include "platform/core/write_steps.h"
 
 namespace plat {
@@ -992,7 +991,7 @@ std::vector<std::string>& ReplacedAfterLook() {
 
 }  // namespace
 
-std::vector<std::string> TakeReplacedAfterLook() { return std::exchange(ReplacedAfterLook(), {}); }
+std::vector<std::string> TakeFilesReplacedAfterLook() { return std::exchange(ReplacedAfterLook(), {}); }
 
 HeldSave ReplaceHeldVersion(const std::string& path, std::string_view data, const std::optional<std::string>& held,
                             std::string* error, unsigned mode) {

@@ -73,6 +73,8 @@ bool SaveOverOwnVersion(const std::string& path, std::string_view data, std::str
 
 void ForgetVersionsRead() { SavedVersions() = {}; }
 
+std::vector<std::string> TakeReplacedAfterLook() { return TakeFilesReplacedAfterLook(); }
+
 std::vector<SavedBeside> TakeSavedBesideChanged() {
   std::vector<SavedBeside> out;
   for (auto& [path, said] : SavedVersions().beside) {
