@@ -246,7 +246,10 @@ struct ExchangelessMount {
     fs::remove(b);
   }
   ~ExchangelessMount() {
-    if (mounted) std::system(("fusermount -u '" + at.string() + "' 2>/dev/null || umount '" + at.string() + "'").c_str());
+    const std::string view = "'" + at.string() + "'";
+    if (mounted && std::system(("fusermount3 -u " + view + " 2>/dev/null || fusermount -u " + view +
+                                " 2>/dev/null || umount " + view).c_str()) != 0)
+      ADD_FAILURE() << "the view " << view << " stays mounted";
     std::error_code ec;
     fs::remove_all(source.parent_path(), ec);
   }
