@@ -864,17 +864,18 @@ class LookedVersion {
   }
   // The version held there: its bytes, or no file (nullopt).
   bool Is(const std::optional<std::string>& held) const { return known_ && bytes_ == held; }
+  // Whether the file looked at is the one at name in dir now.
+  bool IsAt(int dir, const std::string& name) const {
+    struct stat at {}, mine {};
+    return fd_ >= 0 && ::fstatat(dir, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd_, &mine) == 0 &&
+           at.st_dev == mine.st_dev && at.st_ino == mine.st_ino;
+  }
 
  private:
   int fd_ = -1;
   bool known_ = false;  // a regular file read, or nothing there
   std::optional<std::string> bytes_;
 };
-
-// Whether what is at name in dir is the version held (no file where none).
-bool HoldsVersionAt(int dir, const std::string& name, const std::optional<std::string>& held) {
-  return LookedVersion(dir, name, held ? held->size() : 0).Is(held);
-}
 
 // Whether name in dir is the file open as fd (a save's temporary, wherever it went).
 bool TemporaryIsAt(int dir, const std::string& name, int fd) {
@@ -978,6 +979,19 @@ void KeepBeside(int dir, const std::string& temp, const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+// The files ReplaceHeldVersion replaced after a look, whichever save asked
+// (over the file read, or over the file a save beside made), not yet said.
+std::vector<std::string>& ReplacedAfterLook() {
+  static std::vector<std::string> files;
+  return files;
+}
+
+}  // namespace
+
+std::vector<std::string> TakeFilesReplacedAfterLook() { return std::exchange(ReplacedAfterLook(), {}); }
+
 HeldSave ReplaceHeldVersion(const std::string& path, std::string_view data, const std::optional<std::string>& held,
                             std::string* error, unsigned mode) {
   HeldSave out = HeldSave::Replaced;
@@ -992,6 +1006,10 @@ HeldSave ReplaceHeldVersion(const std::string& path, std::string_view data, cons
       out = HeldSave::Changed;
       return ::unlinkat(dir, temp.c_str(), 0) == 0 ? 0 : errno;
     }
+    // What is at the name, looked at and locked before it comes back at a
+    // temporary's name: another save's clearing of killed saves' temporaries
+    // never takes it for one.
+    const LookedVersion there(dir, name, held->size());
     if (::renameat2(dir, temp.c_str(), dir, name.c_str(), RENAME_EXCHANGE) != 0) {
       const int err = errno;
       if (err == ENOENT) {  // removed since it was read: another's change
@@ -1000,7 +1018,7 @@ HeldSave ReplaceHeldVersion(const std::string& path, std::string_view data, cons
       }
       if (err != EINVAL && err != ENOSYS) return err;
       // A file system that cannot exchange two files: a look, then the rename.
-      if (!HoldsVersionAt(dir, name, held)) {
+      if (!there.Is(held)) {
         out = HeldSave::Changed;
         return ::unlinkat(dir, temp.c_str(), 0) == 0 ? 0 : errno;
       }
@@ -1008,9 +1026,11 @@ HeldSave ReplaceHeldVersion(const std::string& path, std::string_view data, cons
       out = HeldSave::ReplacedAfterLook;
       return ::renameat(dir, temp.c_str(), dir, name.c_str()) == 0 ? 0 : errno;
     }
-    // This save is at the name; what was there came back at temp.
+    // This save is at the name; what was there came back at temp (looked at
+    // again when another's landed at the name just before the exchange).
     SaveStep("exchanged");
-    const LookedVersion came(dir, temp, held->size());
+    std::optional<LookedVersion> landed;
+    const LookedVersion& came = there.IsAt(dir, temp) ? there : landed.emplace(dir, temp, held->size());
     const bool own = came.Is(held);
     SaveStep("compared");
     if (own) {
@@ -1029,6 +1049,9 @@ HeldSave ReplaceHeldVersion(const std::string& path, std::string_view data, cons
     return 0;
   };
   if (!WriteWhole(path, data, error, mode, place)) return HeldSave::Failed;
+  if (out == HeldSave::ReplacedAfterLook &&
+      std::find(ReplacedAfterLook().begin(), ReplacedAfterLook().end(), path) == ReplacedAfterLook().end())
+    ReplacedAfterLook().push_back(path);
   return out;
 }
 
@@ -1064,12 +1087,15 @@ HeldSave DeleteHeldVersion(const std::string& path, const std::string& held, std
   // Moved to a name of this run's first, looked at there, and removed only
   // when it is the version held: a save that lands meanwhile takes the
   // free name and stays.
+  // It is looked at and locked before it moves (see ReplaceHeldVersion).
   const std::string temp = TemporaryPrefix(name) + RandomTail();
+  const LookedVersion there(dir, name, held.size());
   const int moved = RenameNoReplaceAt(dir, name, dir, temp);
   if (moved == ENOENT) return HeldSave::Changed;  // removed by another since
   if (moved) return fail(moved);
   SaveStep("moved");
-  const LookedVersion looked(dir, temp, held.size());
+  std::optional<LookedVersion> landed;
+  const LookedVersion& looked = there.IsAt(dir, temp) ? there : landed.emplace(dir, temp, held.size());
   SaveStep("compared");
   if (looked.Is(held)) return ::unlinkat(dir, temp.c_str(), 0) == 0 ? HeldSave::Replaced : fail(errno);
   KeepBeside(dir, temp, name);

@@ -17,7 +17,6 @@ struct Versions {
   // The paths whose saves go beside, in the order they went so, each with
   // the file it was last said to be saved as.
   std::vector<std::pair<std::string, std::string>> beside;
-  std::vector<std::string> afterLook;
   bool Beside(const std::string& path) const {
     return std::find_if(beside.begin(), beside.end(), [&](const auto& b) { return b.first == path; }) != beside.end();
   }
@@ -66,8 +65,6 @@ bool SaveOverOwnVersion(const std::string& path, std::string_view data, std::str
       case HeldSave::Failed: return false;
       case HeldSave::Changed: v.beside.emplace_back(path, path); break;
       case HeldSave::ReplacedAfterLook:
-        if (std::find(v.afterLook.begin(), v.afterLook.end(), path) == v.afterLook.end()) v.afterLook.push_back(path);
-        [[fallthrough]];
       case HeldSave::Replaced: noted->second = std::string(data); return true;
     }
   }
@@ -75,6 +72,8 @@ bool SaveOverOwnVersion(const std::string& path, std::string_view data, std::str
 }
 
 void ForgetVersionsRead() { SavedVersions() = {}; }
+
+std::vector<std::string> TakeReplacedAfterLook() { return TakeFilesReplacedAfterLook(); }
 
 std::vector<SavedBeside> TakeSavedBesideChanged() {
   std::vector<SavedBeside> out;
@@ -88,7 +87,5 @@ std::vector<SavedBeside> TakeSavedBesideChanged() {
   }
   return out;
 }
-
-std::vector<std::string> TakeReplacedAfterLook() { return std::exchange(SavedVersions().afterLook, {}); }
 
 }  // namespace plat

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -87,6 +88,9 @@ enum class HeldSave : uint8_t {
 // compared with held; another's version is put back. Where no file was
 // held, the temporary takes the name only while it is free. A save that
 // lands on this one before it is done stays too (Changed).
+// The paths ReplaceHeldVersion replaced after a look (ReplacedAfterLook)
+// since the last call, each once.
+std::vector<std::string> TakeFilesReplacedAfterLook();
 HeldSave ReplaceHeldVersion(const std::string& path, std::string_view data, const std::optional<std::string>& held,
                             std::string* error, unsigned mode);
 // Deletes the file at path (not followed) only while it holds held: moved to
