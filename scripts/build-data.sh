@@ -130,26 +130,73 @@ if [[ ! -f "$pictures/CREDITS.txt" ]]; then
   "$build_dir/tools/messierpics/messierpics" "$src/$nebulae" "$pictures.tmp" >/dev/null
   rm -rf "$pictures" && mv "$pictures.tmp" "$pictures"
 fi
-# The files are built again only when a source, a tool, the picture set or
-# this script changed, or an output is gone or touched: the stamp keys the
-# sources' sizes and times (once everything is unpacked), the tools' bytes
-# and the picture set's name, and lists the outputs as the last run left them.
+# The files are built again only when a source, a tool, the picture set,
+# the user's element sets or this script changed, or an output is gone or
+# touched: the stamp keys the sources' sizes and times (once everything is
+# unpacked), the tools' bytes, the picture set's name and the element sets'
+# bytes, and lists the outputs as the last run left them. A rebuild says why.
+#
+# The user's element sets: ppcbuild --tle FILE (docs/catalogue-data.md) keeps
+# FILE as data/orvinelle_satellites.tle; the satellite file is built from it
+# from then on, never again from the packaged sets. It is an input, not an
+# output: removing it goes back to the packaged sets.
 stamp="$build_dir/data/sources.stamp"
-key=$( { (cd "$src" && find . -type f -printf '%p %s %T@\n' | LC_ALL=C sort)
-         (cd "$npm_src" && find . -type f -printf '%p %s %T@\n' | LC_ALL=C sort)
-         cat "$build_dir/tools/ppcbuild/ppcbuild" "$build_dir/tools/planetmaps/planetmaps" "$0"
-         echo "$pictures"; } | md5sum | cut -c1-32)
+elements="$build_dir/data/orvinelle_satellites.tle"
+element_args=()
+[[ -f "$elements" ]] && element_args=(--tle "$elements")
+key_part() { md5sum | cut -c1-32; }
+key="sources $( { (cd "$src" && find . -type f -printf '%p %s %T@\n' | LC_ALL=C sort)
+                  (cd "$npm_src" && find . -type f -printf '%p %s %T@\n' | LC_ALL=C sort); } | key_part)
+tools $(cat "$build_dir/tools/ppcbuild/ppcbuild" "$build_dir/tools/planetmaps/planetmaps" "$0" | key_part)
+pictures $pictures
+elements $(if [[ -f "$elements" ]]; then key_part <"$elements"; else echo packaged; fi)"
 outputs() {
-  (cd "$build_dir" && find data bitmaps img -type f ! -name 'sources.stamp*' -printf '%p %s %T@\n' 2>/dev/null |
-    LC_ALL=C sort)
+  (cd "$build_dir" && find data bitmaps img -type f ! -name 'sources.stamp*' ! -path "data/${elements##*/}" \
+    -printf '%p %s %T@\n' 2>/dev/null | LC_ALL=C sort) || true  # a folder not made yet
 }
+now=$(outputs)
 if [[ -f "$stamp" && "$(cat "$stamp")" == "$key
-$(outputs)" ]]; then
+$now" ]]; then
   echo "Catalogue files in $build_dir/data are up to date"
   exit 0
 fi
+# Why they are built again: what changed since the last build.
+reasons=()
+if [[ ! -f "$stamp" ]]; then
+  reasons+=("no earlier build")
+elif [[ "$(head -n 1 "$stamp")" != "sources "* ]]; then
+  reasons+=("built by an earlier form of this script")
+else
+  last_key=$(head -n 4 "$stamp")
+  last_part() { grep "^$1 " <<<"$last_key" || true; }
+  this_part() { grep "^$1 " <<<"$key"; }
+  [[ "$(last_part sources)" != "$(this_part sources)" ]] && reasons+=("the packaged sources changed")
+  [[ "$(last_part tools)" != "$(this_part tools)" ]] && reasons+=("the builders or this script changed")
+  [[ "$(last_part pictures)" != "$(this_part pictures)" ]] && reasons+=("the Messier pictures changed")
+  if [[ "$(last_part elements)" != "$(this_part elements)" ]]; then
+    if [[ -f "$elements" ]]; then
+      reasons+=("the element sets in ${elements#"$build_dir"/} changed")
+    else
+      reasons+=("${elements#"$build_dir"/} was removed: the packaged element sets")
+    fi
+  fi
+  # Outputs as the last run left them against now: name, size, time.
+  last_outputs=$(tail -n +5 "$stamp")
+  changed=$(LC_ALL=C comm -3 <(cut -d' ' -f1 <<<"$last_outputs" | LC_ALL=C sort -u) \
+                             <(cut -d' ' -f1 <<<"$now" | LC_ALL=C sort -u) | tr -d '\t' | sed '/^$/d')
+  touched=$(LC_ALL=C comm -13 <(LC_ALL=C sort <<<"$last_outputs") <(LC_ALL=C sort <<<"$now") | cut -d' ' -f1)
+  files=$(printf '%s\n%s\n' "$changed" "$touched" | sed '/^$/d' | LC_ALL=C sort -u)
+  if [[ -n "$files" ]]; then
+    count=$(wc -l <<<"$files")
+    named=$(head -n 5 <<<"$files" | tr '\n' ' ' | sed 's/ $//')
+    ((count > 5)) && named+=" ..."
+    reasons+=("$count file(s) changed, added or gone since the last build: $named")
+  fi
+fi
+printf 'Building the catalogue files in %s again: %s\n' "$build_dir/data" "$(IFS=';'; echo "${reasons[*]}" |
+  sed 's/;/; /g')"
 rm -f "$stamp"
-"$build_dir/tools/ppcbuild/ppcbuild" --debian "$src" --npm "$npm_src" --out "$build_dir/data" \
+"$build_dir/tools/ppcbuild/ppcbuild" --debian "$src" --npm "$npm_src" --out "$build_dir/data" "${element_args[@]}" \
   >"$build_dir/data/build.log" || { cat "$build_dir/data/build.log"; exit 1; }
 mkdir -p "$build_dir/bitmaps"
 mars_map="$src/usr/share/stellarium/textures/mars.png"
@@ -171,4 +218,9 @@ moon_map="$src/usr/share/stellarium/textures/moon_4k.jpg"
 mkdir -p "$build_dir/img"
 cp "$pictures"/M*.jpg "$pictures/CREDITS.txt" "$build_dir/img/"
 { echo "$key"; outputs; } >"$stamp.tmp" && mv "$stamp.tmp" "$stamp"
-echo "Catalogue files written to $build_dir/data"
+if [[ -f "$elements" ]]; then
+  satellites="the satellites from your element sets in $elements"
+else
+  satellites="the satellites from the packaged element sets of 2018"
+fi
+echo "Catalogue files written to $build_dir/data (every file of data/, bitmaps/ and img/; $satellites)"

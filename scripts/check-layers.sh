@@ -132,12 +132,12 @@ symbols_downward() {
     done
   }
   if ((${#links[@]} == 0)); then
-    echo "$libraries: lists no library" >&2
+    echo "check-layers.sh: $libraries: lists no library" >&2
     return 1
   fi
   for archive in "${!links[@]}"; do
     if [[ ! -f "$archive" ]]; then
-      echo "${archive##*/}: not built; build before this check" >&2
+      echo "check-layers.sh: ${archive##*/}: not built; build before this check" >&2
       return 1
     fi
     chain "$archive"

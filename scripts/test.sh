@@ -41,12 +41,12 @@ build="$ORV_ROOT/build/test"
 # (named so that a folder configured before takes them too): some warnings
 # come only with -O3, and the tests try the code the user runs. No debug
 # information: it slows every compile and link, and the sanitizer build below
-# is the one whose traces are read. The units are a developer's default
-# build's: each source of the program alone, the test files eight to a unit,
-# the benchmarks built (their own files at -O0: this build checks that they
-# build and run once, the code they time keeps -O3). So a file that does not
-# include what it uses, or a clash within a default batch of tests, fails
-# here as it fails the build docs/developers.md asks for; the sanitizer
+# is the one whose traces are read. The units and levels are a developer's
+# default build's: each source of the program alone, the test files eight to
+# a unit at -O0, the benchmarks built at -O3 (built and run once here). So a
+# file that does not include what it uses, a clash within a default batch of
+# tests, or a warning the default build prints, fails here as it fails the
+# build docs/developers.md asks for; the sanitizer
 # build below compiles each library and test folder as one unit, as the run
 # command does (scripts/check-unity-names.sh keeps their names apart).
 # Both builds link with lld, several times quicker than the default linker on
@@ -54,9 +54,9 @@ build="$ORV_ROOT/build/test"
 # lld finds a symbol in a library named before its caller, where the default
 # linker the run command uses does not: --warn-backrefs makes such a link
 # (a library calling a layer above it) fail here too.
-# The default units are named too, for a folder configured before.
+# The default units and levels are named too, for a folder configured before.
 configure_build "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG" \
-  -DCMAKE_C_FLAGS_RELEASE="-O3 -DNDEBUG" -DORV_WERROR=ON -DORV_TEST_FLAGS=-O0 -DORV_BENCH=ON -DORV_BENCH_FLAGS=-O0 \
+  -DCMAKE_C_FLAGS_RELEASE="-O3 -DNDEBUG" -DORV_WERROR=ON -DORV_TEST_FLAGS=-O0 -DORV_BENCH=ON -DORV_BENCH_FLAGS= \
   -DORV_UNITY=OFF -DORV_TEST_UNITY=ON -DORV_TEST_UNITY_BATCH=8 \
   -DCMAKE_EXE_LINKER_FLAGS="-fuse-ld=lld -Wl,--warn-backrefs -Wl,--fatal-warnings"
 # The layer libraries first, and the symbols they take checked (the target

@@ -1,6 +1,9 @@
 // Program entry: reads the command line, starts the window system on SDL2 or
 // headless, and runs the program: start-up, message loop, exit.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -395,6 +398,24 @@ int StartHeadless(Run& run) {
   return -1;
 }
 
+// What a run without a window needs besides --headless, which alone shows
+// nothing and ends at once.
+constexpr const char kHeadlessAdvice[] =
+    "Without a display, run with --headless and --script FILE (keys and taps to play) or "
+    "--screenshot FILE (the last screen as a PNG).";
+
+// The cookie file XAUTHORITY names when it cannot be read ("" when it can, or
+// when XAUTHORITY is not set): a mistyped name is said as such.
+std::string UnreadableAuthority() {
+  const char* file = std::getenv("XAUTHORITY");
+  if (!file || !*file) return "";
+  std::error_code e;
+  if (!std::filesystem::exists(file, e) && !e) return std::string("XAUTHORITY names ") + file + ", which does not exist";
+  if (::access(file, R_OK) != 0) return std::string("XAUTHORITY names ") + file + ", which cannot be read: " +
+                                        std::strerror(errno);
+  return "";
+}
+
 // A run in a window of the display. Without a display the run ends before
 // the user folder is looked at (and made).
 int StartWindowed(Run& run) {
@@ -406,12 +427,17 @@ int StartWindowed(Run& run) {
   if (!plat::StartSdlVideo(&error, &displayDpi, &refused)) {
     // The desktop's server lets in only those that hold its cookie: its own
     // user's programs. A shell of root's (su -, sudo -i) has none.
+    const std::string cookie =
+        "give it that user's cookie: set XAUTHORITY to the file XAUTHORITY names in the desktop's terminal (else "
+        "that user's ~/.Xauthority).";
+    if (const std::string unreadable = UnreadableAuthority(); refused && !unreadable.empty())
+      return Fail(error + ". " + unreadable + ": " + cookie + " " + kHeadlessAdvice, 1);
     if (refused)
-      return Fail(error + ". Run the program as the desktop's user, or give it that user's cookie: set XAUTHORITY "
-                          "to the file XAUTHORITY names in the desktop's terminal (else that user's "
-                          "~/.Xauthority). Run with --headless to work without a display.",
+      return Fail(error + ". Run the program as the desktop's user (a clone in a folder only root may enter: copy "
+                          "it first, as the README's \"Running it as yourself\" says), or " + cookie + " " +
+                          kHeadlessAdvice,
                   1);
-    return Fail("no display available (" + error + "). Run with --headless to work without one.", 1);
+    return Fail("no display available (" + error + "). " + kHeadlessAdvice, 1);
   }
   if (const int code = EndIfAskedWhile("display", "while opening the display"); code >= 0) return code;
   if (const int code = LookAtUserFolder(run); code >= 0) return code;

@@ -55,7 +55,7 @@ std::string OptionsUsage() {
 
 std::string OptionsHelp() {
   return "  --headless                   no window: the screen in memory, a fake clock\n"
-         "  --screen WxH                 the screen in pixels (default 240 x 320 times dpi / 96)\n"
+         "  --screen WxH                 the screen in pixels, 240x320 or more (default 240 x 320 times dpi / 96)\n"
          "  --dpi N                      its density, 48 to 960 (else ORVINELLE_DPI, else from --screen or the display)\n"
          "  --zoom N                     each pixel shown N x N, 1 to 8\n"
          "  --clock YYYY-MM-DDTHH:MM:SS  the device clock at the start, in the chosen site's local time\n"
@@ -86,6 +86,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) || w < 1 || h < 1 ||
           w > 4096 || h > 4096)
         return fail("--screen needs WxH, each 1 to 4096: " + v);
+      // The layouts are 240 x 320 (landscape 320 x 240) at the least: a
+      // smaller screen cuts the title bar, which is the menu.
+      if (std::min(w, h) < 240 || std::max(w, h) < 320)
+        return fail("--screen needs at least 240x320 (or 320x240, landscape): " + v);
       out.screenWidth = w;
       out.screenHeight = h;
     } else if (a == "--dpi") {

@@ -21,6 +21,7 @@
 #include "catalog/observer_log.h"
 #include "tests/app/note_script.h"
 #include "tests/support/reference_table.h"
+#include "tests/support/joined.h"
 
 namespace fs = std::filesystem;
 
@@ -158,7 +159,7 @@ TEST_F(NotesAndMemos, MoreNotesThanSixteenBitsCountAreExported) {
   ASSERT_TRUE(fs::is_regular_file(note));
   fs::rename(note, home_ / "M1.note");
   constexpr int kNotes = 32768;
-  for (int k = 0; k < kNotes; ++k) fs::create_symlink("../M1.note", logs / ("n" + std::to_string(k) + ".log"));
+  for (int k = 0; k < kNotes; ++k) fs::create_symlink("../M1.note", logs / Joined("n", std::to_string(k), ".log"));
   EXPECT_EQ(Run(kExportNotes), 0) << errors_;
   // Every note is one line "date;time;M1;...", the files of the export
   // ("logs_N.txt") holding them all between them.

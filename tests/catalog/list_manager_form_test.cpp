@@ -32,6 +32,7 @@
 #include "tests/support/drawn_texts.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screen_cases.h"
+#include "tests/support/joined.h"
 
 namespace fs = std::filesystem;
 
@@ -540,7 +541,7 @@ TEST_F(ListManagerForm, UserCatalogLoadedAndShown) {
 // Thousands of files are all listed; the rows are drawn only as they show.
 TEST_F(ListManagerForm, ThousandsOfFiles) {
   fs::create_directories(Lists());
-  for (int i = 0; i < 3000; ++i) ListManagerTouch(Lists() / ("n" + std::to_string(10000 + i) + ".lst"));
+  for (int i = 0; i < 3000; ++i) ListManagerTouch(Lists() / Joined("n", std::to_string(10000 + i), ".lst"));
   Open(0);
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(Rows(), 3000);

@@ -22,6 +22,7 @@
 #include "tools/ppcbuild/ppc_writer.h"
 #include "tools/ppcbuild/star_builder.h"
 #include "tools/ppcbuild/tycho_source.h"
+#include "tests/support/joined.h"
 
 namespace fs = std::filesystem;
 
@@ -168,11 +169,12 @@ TEST(Tycho2Reader, DamagedPartsStopIt) {
       {"a .gz of plain text", "tyc2.dat.03.gz", records[5] + "\n",
        "tyc2.dat.03.gz: not gzip'd"},
       {"a gzip header and garbage", "tyc2.dat.03.gz",
-       std::string("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10) + std::string(300, '\x55'),
+       Joined(std::string_view("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10), std::string(300, '\x55')),
        "cannot decompress"},
       {"an empty part", "tyc2.dat.04", "", "tyc2.dat.04 holds no records"},
-      {"a NUL in a record", "tyc2.dat.04", records[7].substr(0, 50) + std::string(1, '\0') +
-       records[7].substr(51) + "\n", "tyc2.dat.04 line 1: a NUL character"},
+      {"a NUL in a record", "tyc2.dat.04",
+       Joined(records[7].substr(0, 50), std::string_view("\0", 1), records[7].substr(51), "\n"),
+       "tyc2.dat.04 line 1: a NUL character"},
   };
   for (const Case& c : cases) {
     TempFolder t;

@@ -15,6 +15,7 @@
 #include "tests/support/info_recorder.h"
 #include "tests/support/reference_table.h"
 #include "tests/support/saved_settings.h"
+#include "tests/support/joined.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ using Row = ReferenceTable::Row;
 constexpr double kMasPerRad = kArcsecPerRadian * 1000.0;
 
 // Element (i, j) of the matrix in a reference table's columns m00 .. m22.
-double M(const Row& r, int i, int j) { return r("m" + std::to_string(i) + std::to_string(j)); }
+double M(const Row& r, int i, int j) { return r(Joined("m", std::to_string(i), std::to_string(j))); }
 
 // Element (i, j) of an (x, y, z)-ordered matrix in the chart's (y, x, z) order.
 int Swap(int i) { return i == 0 ? 1 : (i == 1 ? 0 : 2); }

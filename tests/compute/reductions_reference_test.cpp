@@ -11,6 +11,7 @@
 #include "compute/earth_ephemeris.h"
 #include "compute/horizon.h"
 #include "tests/support/reference_table.h"
+#include "tests/support/joined.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void Vec(const Row& r, const std::string& prefix, const std::string& suffix, dou
 }
 
 // Element (i, j) of the matrix in the columns m00 .. m22.
-double RefM(const Row& r, int i, int j) { return r("m" + std::to_string(i) + std::to_string(j)); }
+double RefM(const Row& r, int i, int j) { return r(Joined("m", std::to_string(i), std::to_string(j))); }
 
 // Angle between two directions (any lengths), radians.
 double AngleBetween(const double a[3], const double b[3]) {

@@ -34,6 +34,7 @@
 #include "shell/form_state.h"
 #include "tests/support/info_recorder.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/joined.h"
 
 namespace fs = std::filesystem;
 
@@ -77,7 +78,7 @@ TEST_F(ListBuildData, MessierGivesTheHundredAndTenInOrderAtTheirPlaces) {
   ASSERT_EQ(SelectionList.entryCount, 110);
   for (int i = 0; i < 110; ++i) {
     const SelectionEntry& e = SelectionList.entries[size_t(i)];
-    EXPECT_EQ(e.Name(), "M" + std::to_string(i + 1));
+    EXPECT_EQ(e.Name(), Joined("M", std::to_string(i + 1)));
     EXPECT_EQ(e.ListCodeValue(), kListMessier);
     EXPECT_EQ(e.RecordIndex(), i);
   }
@@ -234,7 +235,7 @@ TEST_F(MessierButton, KeptListHoldsTwentyFiveMessiers) {
     for (int i = 0; i < 25; ++i) {
       SelectionEntry e{};
       std::memcpy(&e, bytes.data() + 68 + 72 * i, 72);
-      EXPECT_EQ(e.Name(), "M" + std::to_string(i + 1));
+      EXPECT_EQ(e.Name(), Joined("M", std::to_string(i + 1)));
       EXPECT_EQ(e.ListCodeValue(), kListMessier);
     }
   }

@@ -28,6 +28,7 @@
 #include "shell/forms.h"
 #include "shell/popups.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/joined.h"
 
 namespace fs = std::filesystem;
 
@@ -71,7 +72,7 @@ TEST_F(PlanetSkyShots, StripStarsSkyViewAndEventBars) {
   } screens[] = {{240, 320, 96, 0}, {240, 320, 96, 2}, {480, 640, 192, 0}, {480, 640, 192, 2}};
   for (const Screen& s : screens) {
     SCOPED_TRACE(std::to_string(s.w) + (s.night ? " night" : " day"));
-    const std::string suffix = "_" + std::to_string(s.w) + (s.night ? "_night" : "_day") + ".png";
+    const std::string suffix = Joined("_", std::to_string(s.w), s.night ? "_night" : "_day", ".png");
     ForgetDefaultStars();  // a fresh process each time
     ForgetConstellationLines();
     plat::SetProgramFolder(std::string(ORV_BUILD_DIR) + "/");

@@ -45,6 +45,7 @@
 #include "tests/support/program_fixture.h"
 #include "tests/support/screen_cases.h"
 #include "tests/support/screen_pixels.h"
+#include "tests/support/joined.h"
 
 namespace {
 
@@ -574,7 +575,7 @@ TEST_F(SkyChartForm, FiveModesAtTwoSizesByDayAndNight) {
     int w, h, dpi, night;
   } screens[] = {{240, 320, 96, 0}, {240, 320, 96, 1}, {480, 640, 192, 0}, {480, 640, 192, 1}};
   for (const Screen& s : screens) {
-    const std::string suffix = "_" + std::to_string(s.w) + (s.night ? "_night" : "_day") + ".png";
+    const std::string suffix = Joined("_", std::to_string(s.w), s.night ? "_night" : "_day", ".png");
     SCOPED_TRACE(suffix);
     StartAt(s.w, s.h, s.dpi, s.night, s.night ? 0 : 2);
     if (IsSkipped()) return;

@@ -10,6 +10,7 @@
 #include "shell/draw_target.h"
 #include "tests/moon/moon_fixture.h"
 #include "tests/support/info_recorder.h"
+#include "tests/support/joined.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ TEST_F(MoonPick, NearestFeatureCases) {
   }
   std::vector<std::string> names(30);
   for (int i = 0; i < 30; ++i) {
-    names[i] = "F" + std::to_string(i);
+    names[i] = Joined("F", std::to_string(i));
     f[i].name = names[i].c_str();
   }
   WriteFeatures(f);

@@ -43,6 +43,26 @@ TEST(Options, RefusesBadArguments) {
   }
 }
 
+// A screen smaller than the layouts' 240 x 320 (or 320 x 240, landscape)
+// would cut the title bar, which is the menu: refused, naming the least size.
+TEST(Options, AScreenSmallerThanTheLayoutsIsRefusedNamingTheLeast) {
+  const struct {
+    const char* size;
+    bool taken;
+  } cases[] = {
+      {"240x320", true},  {"320x240", true},  {"480x640", true},  {"240x240", false}, {"239x320", false},
+      {"240x319", false}, {"320x239", false}, {"319x240", false}, {"100x100", false}, {"200x4096", false},
+  };
+  for (const auto& c : cases) {
+    Options o;
+    std::string error;
+    EXPECT_EQ(ParseOptions({"--screen", c.size}, o, &error), c.taken) << c.size;
+    if (!c.taken) {
+      EXPECT_EQ(error, std::string("--screen needs at least 240x320 (or 320x240, landscape): ") + c.size);
+    }
+  }
+}
+
 TEST(Options, DpiAndScreenResolveInOrder) {
   Options o;
   unsetenv("ORVINELLE_DPI");

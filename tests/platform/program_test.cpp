@@ -374,6 +374,11 @@ TEST(Program, WithADisplayNamingNoServerTheProgramsLineComesFirst) {
         << c.env << ":\n" << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.env << ":\n" << errors;
     EXPECT_FALSE(std::filesystem::exists(home)) << c.env;
+    // --headless alone shows nothing and ends at once: what to add is said.
+    EXPECT_NE(errors.find("Without a display, run with --headless and --script FILE (keys and taps to play) or "
+                          "--screenshot FILE (the last screen as a PNG)."),
+              std::string::npos)
+        << c.env << ":\n" << errors;
   }
 }
 

@@ -697,7 +697,7 @@ TEST(Files, AFolderWhosePathLeavesNoRoomForTheExitsNamesFailsItsTrial) {
     for (size_t left = size - path.size(); left > 0; left = size - path.size()) {
       size_t part = std::min<size_t>(200, left - 1);
       if (left - 1 - part == 1) --part;  // no name of nothing at the end
-      path += "/" + std::string(part, 'd');
+      path.append(1, '/').append(part, 'd');
     }
     return path;
   };

@@ -8,6 +8,7 @@
 #include "platform/harness.h"
 #include "platform/messages.h"
 #include "platform/system.h"
+#include "tests/support/joined.h"
 
 struct Rig {
   explicit Rig(const plat::HarnessOptions& options = {}) : h(options) {
@@ -35,4 +36,4 @@ inline plat::Color ScreenAt(int x, int y) { return plat::ToColor(plat::Screen().
 inline bool ScreenIs(int x, int y, plat::Color c) { return plat::Screen().get(x, y) == plat::ToPixel(c); }
 
 // Where the tests leave their pictures.
-inline std::string OutputPath(const std::string& name) { return std::string(ORV_BUILD_DIR) + "/" + name; }
+inline std::string OutputPath(const std::string& name) { return Joined(ORV_BUILD_DIR, "/", name); }

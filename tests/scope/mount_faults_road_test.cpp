@@ -552,8 +552,10 @@ TEST_F(MountFaultRoad, TheAnsweredBoxLeavesTheFormDrawnWhole) {
           plat::InputEvent key;
           key.key = plat::key::kUp;
           const int s = size.options.dpi / 96;
-          // Form 2400's rows, clear of the box.
-          const plat::Rect rows = plat::Rect::FromSize(0, size.options.height - 107 * s, 150 * s, 55 * s);
+          // Form 2400's rows, the part of them below the box (whose height
+          // follows the length of the port's path it names).
+          plat::Rect rows = plat::Rect::FromSize(0, size.options.height - 107 * s, 150 * s, 55 * s);
+          const int rowsTop = rows.top;
           plat::Rect boxRect{};
           std::vector<plat::Pixel> boxPixels, rowsUnderBox;
           RunAnsweringBoxes(
@@ -561,6 +563,7 @@ TEST_F(MountFaultRoad, TheAnsweredBoxLeavesTheFormDrawnWhole) {
               [&](plat::WindowId box) {
                 boxRect = plat::GetWindowRect(box);
                 boxPixels = ScreenPixelsIn(boxRect);
+                rows.top = std::max(rows.top, boxRect.bottom);
                 rowsUnderBox = ScreenPixelsIn(rows);
                 Shot("scope_control_poll_box_" + when + ".png");
                 if (drop.heldKey) {
@@ -579,18 +582,28 @@ TEST_F(MountFaultRoad, TheAnsweredBoxLeavesTheFormDrawnWhole) {
               });
           ASSERT_EQ(said_.size(), 1u) << said_.back();
           ASSERT_FALSE(boxPixels.empty());
-          ASSERT_GE(rows.top, boxRect.bottom);
+          ASSERT_GE(rows.height(), 13 * s) << "the box covers the rows";
           // More time, and the timer's ticks, pass.
           RunAnsweringBoxes(2000);
           EXPECT_EQ(said_.size(), 1u);
           EXPECT_EQ(GetCurrentFormId(), kFormScopeControl);
           Shot("scope_control_after_box_" + when + ".png");
           // The box's pixels other than the form's background: none is left
-          // where the box was.
+          // where the box was above the rows (a box naming a long path
+          // reaches into them, whose text may share a pixel with it).
+          plat::Rect above = boxRect;
+          above.bottom = std::min(boxRect.bottom, rowsTop);
+          const std::vector<plat::Pixel> abovePixels(
+              boxPixels.begin(), boxPixels.begin() + static_cast<std::ptrdiff_t>(above.width() * above.height()));
           size_t boxOwn = 0;
-          const size_t left = BoxPixelsLeft(boxRect, boxPixels, &boxOwn);
+          const size_t left = BoxPixelsLeft(above, abovePixels, &boxOwn);
           EXPECT_GT(boxOwn, 0u);
           EXPECT_EQ(left, 0u) << "of " << boxOwn;
+          // Where the box was, the screen is what the form draws there.
+          const std::vector<plat::Pixel> afterBox = ScreenPixelsIn(boxRect);
+          plat::InvalidateRect(OpenFormWindow, nullptr, true);
+          plat::UpdateWindow(OpenFormWindow);
+          EXPECT_TRUE(ScreenPixelsIn(boxRect) == afterBox);
           // The read-out as the box found it: drawn, with "--".
           EXPECT_TRUE(ScreenPixelsIn(rows) == rowsUnderBox);
           QuitRun();

@@ -187,19 +187,19 @@ symbols bad 1 \
   'liborv_catalog.a (catalog_bad.o): takes RunApp() from liborv_app.a, which is not below it'
 rm -f "$lib/liborv_scope.a"
 out=$(bash "$work/scripts/check-layers.sh" "$lib/list.txt" 2>&1)
-if [[ $? == 1 && "$out" == *"liborv_scope.a: not built"* ]]; then
+if [[ $? == 1 && "$out" == *"check-layers.sh: liborv_scope.a: not built"* ]]; then
   echo "ok   an archive not built"
 else
   echo "FAIL an archive not built: $out"
   failures=$((failures + 1))
 fi
 # A list that is missing, a folder or empty: the check names it, in words
-# of its own (no shell or nm message), and fails.
+# of its own (no shell or nm message) after the check's name, and fails.
 : > "$lib/empty.txt"
 for list in "$lib/missing.txt" "$lib" "$lib/empty.txt"; do
   out=$(bash "$work/scripts/check-layers.sh" "$list" 2>&1)
   status=$?
-  if [[ $status != 0 && "$out" == *"$list: "* && "$out" != *"nm:"* && "$out" != *"No such file"* \
+  if [[ $status != 0 && "$out" == *"check-layers.sh: $list: "* && "$out" != *"nm:"* && "$out" != *"No such file"* \
         && "$out" != *"a.out"* && "$out" != *"line "[0-9]* ]]; then
     echo "ok   the list ${list##*/}"
   else

@@ -219,7 +219,8 @@ TEST_F(LocationFormTest, RefusalsNameTheFieldAsItsLabelDoes) {
   for (const Case& c : cases) {
     // The label as drawn (UTF-8), in the messages' own encoding.
     std::string label = plat::GetWindowText(Control(c.label));
-    for (size_t at; (at = label.find("\xC2\xB0")) != std::string::npos;) label.replace(at, 2, "\xB0");
+    // (the degree sign's two bytes become its one: the lead byte goes)
+    for (size_t at; (at = label.find("\xC2\xB0")) != std::string::npos;) label.erase(at, 1);
     info_->clear();
     Type(c.field, c.text);
     ASSERT_FALSE(info_->messages().empty()) << label;

@@ -23,6 +23,7 @@
 #include "resources/preference_pages.h"
 #include "tests/support/drawn_texts.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/joined.h"
 
 namespace {
 
@@ -52,8 +53,7 @@ TEST_F(SettingsShots, PagesAndDateFormAtTwoSizesByDayAndNight) {
       Preferences.ScopeDrive = 11;  // NGC-Max: the encoder fields show
       Preferences.EncoderAzSteps = 4000;
       Preferences.ScopePort = 1;  // "COM1: /dev/ttyUSB0"
-      const std::string suffix =
-          "_" + std::to_string(size.width) + (night ? "_night" : "_day") + ".png";
+      const std::string suffix = Joined("_", std::to_string(size.width), night ? "_night" : "_day", ".png");
       for (uint32_t form : {1400u, 1430u, 1450u, 1620u, 1476u, 1337u}) {
         GotoForm(form);
         ASSERT_TRUE(RunUntilForm(form)) << form;

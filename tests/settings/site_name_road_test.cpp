@@ -13,6 +13,7 @@
 #include "records/settings_file.h"
 #include "tests/support/saved_settings.h"
 #include "tests/support/script_run.h"
+#include "tests/support/joined.h"
 
 namespace site_name_road_test {
 
@@ -41,7 +42,7 @@ Kept KeptNames(const fs::path& home) {
 TEST_F(SiteNameRoad, TheStoredSiteKeepsTenCharactersOfTheName) {
   if (!HaveBuiltCatalogues()) GTEST_SKIP() << "no catalogue files built";
   for (int scale : {1, 2}) {
-    SCOPED_TRACE("x" + std::to_string(scale));
+    SCOPED_TRACE(Joined("x", std::to_string(scale)));
     const fs::path home = root_ / ("site_" + std::to_string(scale));
     std::vector<std::string> road = kToLocation;
     // The entry box takes 12 characters; the site 11 of them.

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/joined.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,7 +63,7 @@ std::vector<Literal> StringLiterals(const std::string& s) {
     } else if (c == 'R' && i + 1 < n && s[i + 1] == '"' &&
                (i == 0 || !std::isalnum(static_cast<unsigned char>(s[i - 1])))) {
       const size_t open = s.find('(', i);
-      const std::string close = ")" + s.substr(i + 2, open - i - 2) + "\"";
+      const std::string close = Joined(")", s.substr(i + 2, open - i - 2), "\"");
       const size_t end = s.find(close, open);
       Literal lit;
       lit.line = line;

@@ -18,6 +18,7 @@
 #include "catalog/record_file.h"
 #include "tests/skyevents/fixture_sets.h"
 #include "tests/support/script_run.h"
+#include "tests/support/joined.h"
 
 namespace polar_and_pass_roads_test {
 
@@ -88,7 +89,7 @@ TEST_F(PolarAndPassRoads, PassPageOfAMolniyaOrbitAndOfAStationKeeper) {
     ASSERT_FALSE(molniya.empty());
     ASSERT_FALSE(geo.empty());
     EXPECT_TRUE(molniya != geo) << "the second satellite was not chosen";
-    const std::string suffix = "_" + std::to_string(240 * scale) + ".png";
+    const std::string suffix = Joined("_", std::to_string(240 * scale), ".png");
     Keep(home / "molniya.png", "road_pass_molniya_paris" + suffix);
     Keep(home / "geostationary.png", "road_pass_geostationary_paris" + suffix);
     Keep(home / "tundra.png", "road_pass_tundra_paris" + suffix);

@@ -38,6 +38,7 @@
 #include "tests/support/drawn_texts.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/reference_table.h"
+#include "tests/support/joined.h"
 
 namespace {
 
@@ -713,7 +714,7 @@ TEST_F(SatellitesFormTest, PicturesAtTwoSizesByDayAndNight) {
       StartWith(StandardFile(), At({2024, 4, 9, 13, 0, 0}, size.width, size.height, size.dpi));
       Preferences.NightMode = night;
       ApplyNightColors(night);
-      const std::string suffix = "_" + std::to_string(size.width) + (night ? "_night" : "_day") + ".png";
+      const std::string suffix = Joined("_", std::to_string(size.width), night ? "_night" : "_day", ".png");
       Open();
       Shot("info" + suffix);
       Page(kSatSky);

@@ -10,8 +10,9 @@
 NmeaFeeder::NmeaFeeder() {
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
-  path_ = ::ptsname(master_);
-  slave_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY);
+  const std::string device = ::ptsname(master_);
+  link_ = std::make_unique<mountsim::DeviceLink>(device);
+  slave_ = ::open(device.c_str(), O_RDWR | O_NOCTTY);
   termios t{};
   if (slave_ >= 0 && ::tcgetattr(slave_, &t) == 0) {
     ::cfmakeraw(&t);
@@ -20,6 +21,7 @@ NmeaFeeder::NmeaFeeder() {
 }
 
 NmeaFeeder::~NmeaFeeder() {
+  if (link_) link_->Remove();
   Join();
   if (slave_ >= 0) ::close(slave_);
   if (master_ >= 0) ::close(master_);
@@ -32,9 +34,8 @@ void NmeaFeeder::Feed(std::string bytes, bool hangUp) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (hangUp) {
-      // The slave end stays open until the feeder ends: the device's number
-      // is not handed to another test's pseudo-terminal while the program
-      // may still open the path.
+      // The program's next open finds no device; the slave end stays open
+      // until the feeder ends.
       ::close(master_);
       master_ = -1;
     }

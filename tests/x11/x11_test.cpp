@@ -532,8 +532,9 @@ TEST(X11, TheMouseWheelZoomsTheSkyChart) {
 
 // An X server that lets in only the holders of its cookie (a desktop's, to
 // root's shell in its terminal): without the cookie the program says that
-// the server answered and refused it, and how to get in, with status 1 and
-// nothing made; given the cookie through XAUTHORITY, the window shows.
+// the server answered and refused it, and how to get in (a mistyped
+// XAUTHORITY named as such), with status 1 and nothing made; given the
+// cookie through XAUTHORITY, the window shows.
 TEST(X11, AServerThatRefusesTheProgramIsToldApartFromNone) {
   if (!HasXvfb() || !Installed("/usr/bin/xauth")) GTEST_SKIP() << "Xvfb, xwininfo or xauth missing";
   const std::string base = FreshHome("refused"), home = base + "_home", serverAuth = base + ".server_auth",
@@ -550,21 +551,35 @@ TEST(X11, AServerThatRefusesTheProgramIsToldApartFromNone) {
   }
   ASSERT_NE(run.xvfb, 0) << "Xvfb did not start: " << ReadText(run.serverLog);
   const std::string display = ":" + std::to_string(number);
-  // No cookie: an authority file that does not exist, and a home without one.
-  const std::string command = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + display +
-                              " XAUTHORITY=" + base + ".none HOME=" + base + ".none LSAN_OPTIONS=" +
-                              DisplayLeakOptions() + " " + kProgram + " --home " + home + " 2>" + errors;
-  const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-  const std::string said = ReadText(errors);
-  const std::string start = "orvinelle: the X server at DISPLAY=" + display + " answered and refused the connection: ";
-  EXPECT_EQ(said.rfind(start, 0), 0u) << said;
-  EXPECT_NE(said.find("Run the program as the desktop's user, or give it that user's cookie: set XAUTHORITY"),
-            std::string::npos)
-      << said;
-  EXPECT_EQ(said.find("no display server answered"), std::string::npos) << said;
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  EXPECT_FALSE(std::filesystem::exists(home));
+  // No cookie: a home without one, and XAUTHORITY unset or naming a file
+  // that does not exist (mistyped: said as such, not as a refusal alone).
+  const struct {
+    std::string authority, advice;
+  } cases[] = {
+      {"-u XAUTHORITY", "Run the program as the desktop's user (a clone in a folder only root may enter: copy it "
+                        "first, as the README's \"Running it as yourself\" says), or give it that user's cookie: "
+                        "set XAUTHORITY"},
+      {"XAUTHORITY=" + base + ".none",
+       "XAUTHORITY names " + base + ".none, which does not exist: give it that user's cookie: set XAUTHORITY"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.authority);
+    const std::string command = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + c.authority + " DISPLAY=" + display +
+                                " HOME=" + base + ".none LSAN_OPTIONS=" + DisplayLeakOptions() + " " + kProgram +
+                                " --home " + home + " 2>" + errors;
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    const std::string said = ReadText(errors);
+    const std::string start =
+        "orvinelle: the X server at DISPLAY=" + display + " answered and refused the connection: ";
+    EXPECT_EQ(said.rfind(start, 0), 0u) << said;
+    EXPECT_NE(said.find(c.advice), std::string::npos) << said;
+    // What a run without a window needs besides --headless.
+    EXPECT_NE(said.find("run with --headless and --script FILE"), std::string::npos) << said;
+    EXPECT_EQ(said.find("no display server answered"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_FALSE(std::filesystem::exists(home));
+  }
 
   // The cookie given: the program's window shows.
   ASSERT_EQ(std::system(("xauth -q -f " + clientAuth + " add " + display + " . " + cookie + " 2>/dev/null").c_str()),

@@ -83,7 +83,7 @@ static int ServeEncoderBox(int argc, char** argv) {
   server.SetResponder([&box](std::string_view bytes) { return box.Feed(bytes); });
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  std::printf("%s\n", server.path().c_str());
+  std::printf("%s\n", server.device().c_str());
   std::fflush(stdout);
   while (!stopRequested) ::usleep(100000);
   server.Stop();
@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  std::printf("%s\n", server->path().c_str());
+  std::printf("%s\n", server->device().c_str());
   std::fflush(stdout);
   while (!stopRequested) ::usleep(100000);
   server->Stop();

@@ -203,8 +203,9 @@ PtyServer::PtyServer(std::unique_ptr<SerialMount> mount, const Knobs& knobs, int
     master_ = -1;
     return;
   }
-  path_ = name;
-  slave_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY);
+  device_ = name;
+  link_ = std::make_unique<DeviceLink>(device_);
+  slave_ = ::open(device_.c_str(), O_RDWR | O_NOCTTY);
   if (slave_ >= 0) {
     termios t{};
     if (::tcgetattr(slave_, &t) == 0) {
@@ -222,6 +223,8 @@ PtyServer::~PtyServer() {
 }
 
 void PtyServer::Stop() {
+  // The name goes first: the program's next open finds no device.
+  if (link_) link_->Remove();
   stop_ = true;
   if (thread_.joinable()) thread_.join();
   if (master_ >= 0) {
@@ -298,10 +301,9 @@ void PtyServer::Answer(std::chrono::steady_clock::time_point& last, int& answere
   }
   if (reply.empty() || knobs.silent) return;
   if (knobs.hangUpAfter >= 0 && answered >= knobs.hangUpAfter) {
-    // The line drops: the program's end reads EIO. The device's number
-    // stays taken (slave_ is held until the end) so the program's next
-    // open finds no device, as with a pulled adapter, and never another
-    // process's pseudo-terminal that reused the number.
+    // The line drops: the program's end reads EIO and its next open finds
+    // no device, as with a pulled adapter. The device's number stays taken
+    // (slave_ is held until the end) for those who kept the device's path.
     const int fd = master_;
     master_ = -1;
     ::close(fd);

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <thread>
 
+#include "tools/mountsim/device_link.h"
+
 namespace mountsim {
 
 // A protocol engine: the bytes received in, the replies out.
@@ -89,10 +91,14 @@ class PtyServer {
   PtyServer(const PtyServer&) = delete;
   PtyServer& operator=(const PtyServer&) = delete;
 
-  // False when no pseudo-terminal could be made.
-  bool ok() const { return master_ >= 0; }
-  // The device a program opens, such as /dev/pts/3.
-  const std::string& path() const { return path_; }
+  // False when no pseudo-terminal (or no link to it) could be made.
+  bool ok() const { return master_ >= 0 && link_ && link_->ok(); }
+  // The name a program opens: a link to the device that only this server
+  // controls, removed when the server stops (see DeviceLink).
+  const std::string& path() const { return link_ ? link_->path() : device_; }
+  // The device itself, such as /dev/pts/3: its number is another terminal's
+  // once the server has ended.
+  const std::string& device() const { return device_; }
   // The server's own descriptor of the program's end (for tcgetattr).
   int slaveFd() const { return slave_; }
   void SetKnobs(const Knobs& knobs);
@@ -126,7 +132,8 @@ class PtyServer {
   std::atomic<int> master_{-1};
   std::atomic<bool> busy_{false};  // between taking bytes and their reply's end
   int slave_ = -1;  // held open so the line stays up between the program's opens
-  std::string path_;
+  std::string device_;
+  std::unique_ptr<DeviceLink> link_;
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };

@@ -11,7 +11,8 @@
 // takes current element sets (three-line form) in place of the packaged
 // ones; --descriptions builds the Dreyer description file from
 // "prefix;number;text" lines; --eyepieces replaces our eyepiece table.
-// --tycho2 or --descriptions given alone with --out builds only those.
+// --tycho2 or --descriptions given alone with --out builds only those. The
+// element sets of --tle are kept in the output folder (kept_elements.h).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,6 +20,7 @@
 #include "tools/ppcbuild/body_builder.h"
 #include "tools/ppcbuild/city_builder.h"
 #include "tools/ppcbuild/deepsky_builder.h"
+#include "tools/ppcbuild/kept_elements.h"
 #include "tools/ppcbuild/mars_features.h"
 #include "tools/ppcbuild/moon_features.h"
 #include "tools/ppcbuild/star_builder.h"
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
     ok = ppc::BuildMoonFeatureFile(debian + "/usr/share/stellarium/data/nomenclature.dat", out, log, error);
   if (ok && packages) ok = ppc::BuildCityFile(debian + "/usr/share/kstars/citydb.sqlite", out, log, error);
   if (ok && !tycho2.empty()) ok = ppc::BuildTychoStarFiles(tycho2, out, {}, log, error);
+  if (ok && packages && !tle.empty()) ok = ppc::KeepElementSets(tle, out, log, error);
   std::fputs(log.c_str(), stdout);
   if (!ok) {
     std::fprintf(stderr, "ppcbuild: %s\n", error.c_str());
