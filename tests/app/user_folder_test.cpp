@@ -502,14 +502,17 @@ TEST_F(UserFolderRun, AFailedExitSaveIsSaidInABox) {
                         << "\nkey return\n";
   const fs::path log = root_ / "stderr.txt";
   // A picture is written into a pipe only while a program reads it: the
-  // shell holds each open for reading (and writing, so that its open does not
-  // wait) until the run has ended, whenever its reader starts.
-  const std::string command = "sh -c 'exec 3<>" + beforePipe.string() + " 4<>" + boxPipe.string() +
-                              "; timeout 120 cat " + beforePipe.string() + " >" + before.string() +
-                              " 3<&- 4<&- & timeout 120 cat " + boxPipe.string() + " >" + box.string() +
-                              " 3<&- 4<&- & ulimit -f 1; " + kProgram + " --headless --clock 2007-03-26T21:00:00 --home " +
-                              home_.string() + " --script " + script.string() +
-                              " 3<&- 4<&-; code=$?; exec 3<&- 4<&-; wait; exit $code' 2>" + log.string();
+  // shell opens each pipe for reading before the run starts and hands that
+  // end to its cat, so each pipe has its reader from the start whenever cat
+  // runs; it holds their writing ends too (so that no cat reads an end before
+  // the run writes) until the run has ended.
+  const std::string command = "sh -c 'exec 5<>" + beforePipe.string() + " 3<" + beforePipe.string() + " 6<>" +
+                              boxPipe.string() + " 4<" + boxPipe.string() + "; timeout 120 cat <&3 >" +
+                              before.string() + " 4<&- 5<&- 6<&- & timeout 120 cat <&4 >" + box.string() +
+                              " 3<&- 5<&- 6<&- & exec 3<&- 4<&-; ulimit -f 1; " + kProgram +
+                              " --headless --clock 2007-03-26T21:00:00 --home " + home_.string() + " --script " +
+                              script.string() + " 5<&- 6<&-; code=$?; exec 5<&- 6<&-; wait; exit $code' 2>" +
+                              log.string();
   const int status = std::system(command.c_str());
   const std::string errors = Read(log);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << errors;

@@ -518,7 +518,9 @@ TEST_F(ScopeRun, SigtermMidGotoEndsTheProgramSavedWithoutABox) {
   const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(said, "");
   EXPECT_GT(std::filesystem::last_write_time(settings), settingsBefore) << "saved on the way out";
-  // The stop went out, and the mount stopped.
+  // The stop went out, and the mount stopped: the simulator's thread has
+  // taken what the run wrote before it ended.
+  mount->WaitIdle();
   EXPECT_NE(mount->received().find('M', atSignal), std::string::npos);
   mount->WithMount<mountsim::NexstarMount>([](mountsim::NexstarMount& m) { EXPECT_FALSE(m.slewing()); });
 }

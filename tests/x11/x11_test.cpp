@@ -351,12 +351,14 @@ TEST(X11, AFailedExitSaveIsSaidInABox) {
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   std::ofstream(script) << "quit\nwait 100\nscreenshot " << pipe << "\nkey return\n";
   // A picture is written into a pipe only while a program reads it: the
-  // shell holds it open for reading (and writing, so that its open does not
-  // wait) until the run has ended, whenever cat starts.
-  const std::string command = "sh -c 'exec 3<>" + pipe + "; timeout 120 cat " + pipe + " >" + shot +
-                              " 3<&- & ulimit -f 1; " + kProgram + " --headless --dpi 96 --home " + home +
+  // shell opens the pipe for reading before the run starts and hands that
+  // end to cat, so the pipe has its reader from the start whenever cat runs;
+  // it holds a writing end too (so that cat reads no end before the run
+  // writes) until the run has ended.
+  const std::string command = "sh -c 'exec 4<>" + pipe + " 3<" + pipe + "; timeout 120 cat <&3 >" + shot +
+                              " 4<&- & exec 3<&-; ulimit -f 1; " + kProgram + " --headless --dpi 96 --home " + home +
                               " --clock " + kClock + " --script " + script +
-                              " 3<&-; code=$?; exec 3<&-; wait; exit $code' >/dev/null 2>&1";
+                              " 4<&-; code=$?; exec 4<&-; wait; exit $code' >/dev/null 2>&1";
   const int headless = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(headless) && WEXITSTATUS(headless) == 1) << command;
   plat::ImageResult box = plat::LoadImageFile(shot);
