@@ -470,8 +470,9 @@ TEST_F(MountFaultRoad, EveryFamilysConnectFailureNamesThePortAndTheReason) {
       auto mount = mountsim::PtyServer::For(EngineOf(d.id));
       ASSERT_TRUE(mount->ok());
       if (fault == kSilent) mount->SetKnobs({.silent = true});
-      // The device's own time-outs meet the silence.
-      plat::SetSerialPatienceMs(fault == kSilent ? 0 : kSimulatorPatienceMs);
+      // The device's own time-outs meet the silence, and the junk's missing
+      // terminator.
+      plat::SetSerialPatienceMs(fault == kNoPort ? kSimulatorPatienceMs : 0);
       // Bytes of no protocol: no '#', no echo, no version.
       if (fault == kJunk) mount->SetResponder([](std::string_view) { return std::string("Q?junk"); });
       const std::string path = fault == kNoPort ? home_.string() + "/ttyUSB9" : mount->path();
