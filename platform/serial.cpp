@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -37,6 +39,23 @@ speed_t BaudConstant(uint32_t baud) {
     case 115200: return B115200;
     default: return B9600;
   }
+}
+
+std::atomic<uint32_t>& Patience() {
+  static std::atomic<uint32_t> patience{[] {
+    const char* env = std::getenv("ORVINELLE_SERIAL_PATIENCE_MS");
+    if (!env || !*env) return uint32_t{0};
+    char* end = nullptr;
+    const unsigned long ms = std::strtoul(env, &end, 10);
+    return *end == '\0' && ms <= 600'000 ? static_cast<uint32_t>(ms) : uint32_t{0};
+  }()};
+  return patience;
+}
+
+// The wall-clock end of a transfer of n bytes that starts at `start`.
+uint64_t TransferDeadline(uint64_t start, size_t n) {
+  const uint64_t own = kSerialTotalMs + kSerialPerByteMs * static_cast<uint64_t>(n);
+  return start + std::max<uint64_t>(own, Patience().load());
 }
 
 bool GoneErrno(int e) { return e == EIO || e == ENXIO || e == ENODEV; }
@@ -107,7 +126,7 @@ class TermiosDevice final : public SerialDevice {
   size_t Read(uint8_t* buffer, size_t n) override {
     if (fault_ != SerialFault::None) return 0;
     const uint64_t start = WallMs();
-    const uint64_t deadline = start + kSerialTotalMs + kSerialPerByteMs * n;
+    const uint64_t deadline = TransferDeadline(start, n);
     uint64_t last = start;
     size_t got = 0;
     while (got < n) {
@@ -145,7 +164,7 @@ class TermiosDevice final : public SerialDevice {
 
   bool Write(const uint8_t* buffer, size_t n) override {
     if (fault_ != SerialFault::None) return false;
-    const uint64_t deadline = WallMs() + kSerialTotalMs + kSerialPerByteMs * n;
+    const uint64_t deadline = TransferDeadline(WallMs(), n);
     size_t sent = 0;
     while (sent < n) {
       const ssize_t k = ::write(fd_, buffer + sent, n - sent);
@@ -231,6 +250,10 @@ SerialOpenResult OpenTermiosDevice(const std::string& path) {
   result.device = std::move(device);
   return result;
 }
+
+uint32_t SerialPatienceMs() { return Patience().load(); }
+
+uint32_t SetSerialPatienceMs(uint32_t ms) { return Patience().exchange(ms); }
 
 SerialOpenResult OpenSerialDevice(const std::string& path) {
   if (Opener()) return Opener()(path);

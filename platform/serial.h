@@ -20,6 +20,16 @@ inline constexpr uint32_t kSerialIntervalMs = 400;
 inline constexpr uint32_t kSerialTotalMs = 400;
 inline constexpr uint32_t kSerialPerByteMs = 2;
 
+// The least wait in all of a read or write on a termios line, ms; 0 (the
+// device's own time-outs) unless ORVINELLE_SERIAL_PATIENCE_MS says more or a
+// test sets it. Tests on a busy machine set it: a simulator at a
+// pseudo-terminal's other end may wait seconds for a CPU, which no device
+// does. The interval between bytes stays the device's, so that a reply that
+// ends before the count asked for still ends 400 ms after its last byte.
+uint32_t SerialPatienceMs();
+// Sets it; returns the one before.
+uint32_t SetSerialPatienceMs(uint32_t ms);
+
 enum class SerialParity { None, Even, Odd };
 
 struct SerialLine {

@@ -41,6 +41,7 @@
 #include "tools/mountsim/mountsim.h"
 #include "tools/mountsim/protocol_mounts.h"
 #include "tests/support/screen_pixels.h"
+#include "tests/support/serial_patience.h"
 
 namespace {
 
@@ -233,6 +234,7 @@ TEST_F(MountFaultRoad, EveryFamilySaysOnceWhenItsMountFailsAndStaysUsable) {
       }
 
       mount->SetKnobs(f.knobs);
+      plat::SetSerialPatienceMs(0);  // the device's own time-outs meet the fault
       EXPECT_LE(RunAnsweringBoxes(6000), 1) << "a box inside a box";
       ASSERT_EQ(said_.size(), 1u) << (said_.empty() ? "" : said_.back());
       EXPECT_EQ(said_[0].rfind(HeadingOf(f.knobs, mount->path()), 0), 0u) << said_[0];
@@ -249,6 +251,7 @@ TEST_F(MountFaultRoad, EveryFamilySaysOnceWhenItsMountFailsAndStaysUsable) {
       // Tried again: a mount that answers again is read; one that hung up
       // gives one more box for the one try.
       mount->SetKnobs({});
+      plat::SetSerialPatienceMs(kSimulatorPatienceMs);
       mount->WithMount<mountsim::SerialMount>([](mountsim::SerialMount& m) {
         if (auto* p = dynamic_cast<mountsim::PositionMount*>(&m)) p->SetPosition(4.0, 25.0);
         if (auto* l = dynamic_cast<mountsim::Lx200Mount*>(&m)) l->SetPosition(4.0, 25.0);
@@ -467,6 +470,9 @@ TEST_F(MountFaultRoad, EveryFamilysConnectFailureNamesThePortAndTheReason) {
       auto mount = mountsim::PtyServer::For(EngineOf(d.id));
       ASSERT_TRUE(mount->ok());
       if (fault == kSilent) mount->SetKnobs({.silent = true});
+      // The device's own time-outs meet the silence, and the junk's missing
+      // terminator.
+      plat::SetSerialPatienceMs(fault == kNoPort ? kSimulatorPatienceMs : 0);
       // Bytes of no protocol: no '#', no echo, no version.
       if (fault == kJunk) mount->SetResponder([](std::string_view) { return std::string("Q?junk"); });
       const std::string path = fault == kNoPort ? home_.string() + "/ttyUSB9" : mount->path();
@@ -498,6 +504,7 @@ TEST_F(MountFaultRoad, EveryFamilysConnectFailureNamesThePortAndTheReason) {
       // A silent mount that answers again is reached on the next try.
       if (fault == kSilent && !encoder) {
         mount->SetKnobs({});
+        plat::SetSerialPatienceMs(kSimulatorPatienceMs);
         said_.clear();
         TapScopeButton();
         if (HasFatalFailure()) return;
@@ -782,6 +789,7 @@ TEST_F(MountFaultRoad, AHeldArrowOnALateMountSaysSoOnceAndStops) {
   if (HasFatalFailure()) return;
   ASSERT_EQ(said_, std::vector<std::string>{});
   mount->SetKnobs({.delayMs = 671});
+  plat::SetSerialPatienceMs(0);  // the device's own time-outs meet the delay
   const size_t before = mount->received().size();
   harness_->input().Hold(plat::key::kUp, 200);
   EXPECT_LE(RunAnsweringBoxes(0), 1) << "a box inside a box";

@@ -33,6 +33,7 @@
 #include "shell/forms.h"
 #include "tests/scope/counting_serial.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/serial_patience.h"
 #include "tools/mountsim/encoder_box.h"
 #include "tools/mountsim/mountsim.h"
 
@@ -160,6 +161,8 @@ TEST_F(ScopeRun, TheMountAskedIsShownBeforeTheWait) {
     SCOPED_TRACE(c.what);
     mountsim::PtyServer server({}, {.silent = c.silent});
     ASSERT_TRUE(server.ok());
+    // The device's own time-outs meet the silence.
+    const SerialPatience patience(c.silent ? 0 : kSimulatorPatienceMs);
     mountsim::Lx200Mount firmware;
     const std::string path = c.pty ? server.path() : "/dev/ttyUSB7";
     ::setenv("ORVINELLE_SERIAL", path.c_str(), 1);
@@ -298,6 +301,7 @@ TEST_F(ScopeRun, BoxesOfASilentMountAndOfNoPort) {
         SCOPED_TRACE("silent mount " + when);
         mountsim::PtyServer mount({}, {.silent = true});
         ASSERT_TRUE(mount.ok());
+        const SerialPatience deviceTimeOuts(0);
         ::setenv("ORVINELLE_SERIAL", mount.path().c_str(), 1);
         said_.clear();
         StartAt(size.options, night);

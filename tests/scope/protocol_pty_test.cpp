@@ -20,24 +20,36 @@
 #include "scope/takahashi.h"
 #include "tests/scope/counting_serial.h"
 #include "tests/scope/scope_fixture.h"
+#include "tests/support/serial_patience.h"
 
 namespace {
 
-// Real time passes (the protocols' own deadlines see the pty's waits); the
-// device's settle and other sleeps are skipped but counted.
+// The device's settle and other sleeps are skipped but counted. Real time
+// passes only while counted (tests of the time-outs: the protocols' own
+// deadlines see the pty's waits); elsewhere a simulator held off the CPU on a
+// busy machine is as quick as a device.
 class SkipSleepClock final : public plat::Clock {
  public:
   explicit SkipSleepClock(plat::FakeClock& fake) : fake_(fake) {}
-  uint64_t Ticks() override {
-    const auto real = std::chrono::steady_clock::now() - start_;
-    return fake_.Ticks() + static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(real).count());
-  }
+  uint64_t Ticks() override { return fake_.Ticks() + RealMs(); }
   plat::DateTime LocalTime() override { return fake_.LocalTime(); }
   void Sleep(uint32_t ms) override { fake_.Sleep(ms); }
+  void CountRealTime(bool on) {
+    counted_ = RealMs();
+    since_ = std::chrono::steady_clock::now();
+    counting_ = on;
+  }
 
  private:
+  uint64_t RealMs() const {
+    if (!counting_) return counted_;
+    const auto real = std::chrono::steady_clock::now() - since_;
+    return counted_ + static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(real).count());
+  }
   plat::FakeClock& fake_;
-  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  bool counting_ = false;
+  uint64_t counted_ = 0;
+  std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
 };
 
 class ProtocolPtyTest : public ScopeTest {
@@ -148,6 +160,8 @@ TEST_F(ProtocolPtyTest, NexstarEchoAndAcknowledgements) {
   // Drive 10 without the '#' acknowledgements: a move or a move's stop not
   // acknowledged failed (the held key stops on it), the goto's stop is
   // noticed; the stop of a closing form waits for nothing and says nothing.
+  // The device's own time-outs meet the missing acknowledgements.
+  const SerialPatience deviceTimeOuts(0);
   NexstarMount::Options options;
   options.acknowledge = false;
   Serve(std::make_unique<NexstarMount>(options));
@@ -360,12 +374,15 @@ TEST_F(ProtocolPtyTest, FaultyControllersFailWithinTheTimeOuts) {
         case 18: mount = std::make_unique<SiderealTechMount>(); break;
         default: mount = std::make_unique<SkyCommanderMount>(); break;
       }
+      ptyClock_.CountRealTime(false);
       Serve(std::move(mount));
       server_->WithMount<mountsim::PositionMount>([](mountsim::PositionMount& m) { m.SetPosition(6.0, 45.0); });
       Preferences.ScopeDrive = p.drive;
       SetPersistentConnection(1);
       ASSERT_EQ(ScopeConnect(), 1) << p.drive << " " << f.what;
       server_->SetKnobs(f.knobs);
+      const SerialPatience deviceTimeOuts(0);
+      ptyClock_.CountRealTime(true);
       info_->clear();
       double ra = 0, dec = 0;
       calls_ = {};

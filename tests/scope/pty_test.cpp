@@ -21,6 +21,7 @@
 #include "tests/scope/counting_serial.h"
 #include "tests/scope/scope_fixture.h"
 #include "tests/support/odd_files.h"
+#include "tests/support/serial_patience.h"
 
 namespace {
 
@@ -104,6 +105,37 @@ TEST(PtyRead, AReaderHeldPastItsTimeOutTakesTheBytesThatCameMeanwhile) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer), got), "12:34:56#");
   opened.device.reset();
   ::close(master);
+}
+
+// Patience lengthens a read's wait for its reply, as a test's simulator held
+// off the CPU needs, and nothing else: without it a late reply is lost to the
+// device's time-out; with it the reply comes whole, and a gap between bytes
+// longer than the device's interval still ends the read.
+TEST(PtyRead, PatienceWaitsForALateReplyButNotForAGapInIt) {
+  struct Case {
+    const char* what;
+    uint32_t patienceMs;
+    mountsim::Knobs knobs;
+    std::string read;
+  } cases[] = {
+      {"late, the device's time-outs", 0, {.delayMs = 1000}, ""},
+      {"late, patient", kSimulatorPatienceMs, {.delayMs = 1000}, "00:00:00#"},
+      {"a gap past the interval, patient", kSimulatorPatienceMs, {.dribbleMs = 1000}, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SerialPatience patience(c.patienceMs);
+    mountsim::PtyServer server({}, c.knobs);
+    ASSERT_TRUE(server.ok());
+    plat::SerialOpenResult opened = plat::OpenTermiosDevice(server.path());
+    ASSERT_NE(opened.device, nullptr) << opened.reason;
+    const std::string ask = "#:GR#";
+    ASSERT_TRUE(opened.device->Write(reinterpret_cast<const uint8_t*>(ask.data()), ask.size()));
+    uint8_t buffer[9] = {};
+    const size_t got = opened.device->Read(buffer, sizeof buffer);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer), got), c.read);
+    opened.device.reset();
+  }
 }
 
 TEST_F(PtyTest, EveryCommandInBothPrecisionsByteForByte) {
@@ -219,6 +251,7 @@ TEST_F(PtyTest, FaultyMountsFailWithinTheTimeOuts) {
     SetPersistentConnection(1);
     ASSERT_EQ(MeadeConnect(), 1) << c.what;
     server_->SetKnobs(c.knobs);
+    const SerialPatience deviceTimeOuts(0);
     info_->clear();
     double ra = 0, dec = 0;
     calls_ = {};
@@ -234,6 +267,7 @@ TEST_F(PtyTest, FaultyMountsFailWithinTheTimeOuts) {
 }
 
 TEST_F(PtyTest, SilentMountFailsTheConnectAfterTheSettleAndOneRead) {
+  const SerialPatience deviceTimeOuts(0);
   Serve({}, {.silent = true});
   Preferences.ScopeDrive = 5;
   calls_ = {};

@@ -41,6 +41,7 @@
 #include "tools/mountsim/mountsim.h"
 #include "tools/mountsim/protocol_mounts.h"
 #include "tests/support/screen_pixels.h"
+#include "tests/support/serial_patience.h"
 
 namespace {
 
@@ -363,6 +364,7 @@ TEST_F(ScopeControlTest, AMountGoingSilentOrDribblingThroughTheFollowLoop) {
           GetCurrentFormId() != kFormScopeControl || ScopeControlState.ScopeRa <= 2.5 || !Visible(kCtlScopeStop))
         return false;
       mount.SetKnobs({.silent = true});
+      plat::SetSerialPatienceMs(0);  // the device's own time-outs end the loop
       silentFrom = mount.received().size();
       return false;
     });
@@ -375,6 +377,7 @@ TEST_F(ScopeControlTest, AMountGoingSilentOrDribblingThroughTheFollowLoop) {
       EXPECT_LT(ScopeControlState.ScopeRa, 4.9);
       EXPECT_GT(ScopeControlState.ScopeRa, 2.5);
       mount.SetKnobs({});
+      plat::SetSerialPatienceMs(kSimulatorPatienceMs);
     } else {
       EXPECT_NEAR(ScopeControlState.ScopeRa, 5.0, 1.0 / 3600);
       EXPECT_NEAR(ScopeControlState.ScopeDec, 30.0, 1.0 / 3600);
@@ -433,6 +436,7 @@ TEST_F(ScopeControlTest, AHeldKeyLoopEndsWhenEveryPollFails) {
   ASSERT_TRUE(RunUntilForm(kFormScopeControl));
   Settle();
   mount.SetKnobs({.silent = true});
+  plat::SetSerialPatienceMs(0);  // the device's own time-outs fail the polls
   const size_t before = mount.received().size();
   Hold(plat::key::kLeft, 4000);
   EXPECT_TRUE(Received(mount, "#:Q#", before));
@@ -441,6 +445,7 @@ TEST_F(ScopeControlTest, AHeldKeyLoopEndsWhenEveryPollFails) {
   EXPECT_LT(sent.find("#:Mw#"), sent.find("#:Q#")) << sent;
   EXPECT_EQ(harness_->failure(), "");
   mount.SetKnobs({});
+  plat::SetSerialPatienceMs(kSimulatorPatienceMs);
   EXPECT_EQ(Quit(), 0);
 }
 

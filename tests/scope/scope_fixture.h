@@ -13,6 +13,7 @@
 #include "platform/core/clock.h"
 #include "platform/serial.h"
 #include "tests/support/info_recorder.h"
+#include "tests/support/serial_patience.h"
 #include "tools/mountsim/mountsim.h"
 
 // Hands the layer a device that forwards to a fake the test keeps.
@@ -52,4 +53,6 @@ class ScopeTest : public ::testing::Test {
   std::vector<std::string> opened_;          // the paths the layer opened
   plat::SerialFault openFault_ = plat::SerialFault::None;  // the next opens fail so
   std::filesystem::path dir_;
+  // A device on a pseudo-terminal is a simulator's thread.
+  SerialPatience serialPatience_;
 };

@@ -30,6 +30,7 @@
 #include "tests/support/drawn_texts.h"
 #include "tests/support/nmea_feeder.h"
 #include "tests/support/odd_files.h"
+#include "tests/support/serial_patience.h"
 
 namespace {
 
@@ -661,6 +662,8 @@ TEST_F(LocationFormTest, GpsButtonNamesTheFaultAndCanBeCancelled) {
   EXPECT_FALSE(Said("The GPS receiver has no fix yet."));
   unchanged();
 
+  // From here the receiver is silent: the device's own time-outs.
+  plat::SetSerialPatienceMs(0);
   struct Case {
     const char* name;
     bool tap;  // else Escape

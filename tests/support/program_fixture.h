@@ -13,6 +13,7 @@
 
 #include "platform/harness.h"
 #include "tests/support/info_recorder.h"
+#include "tests/support/serial_patience.h"
 
 // Every global record of the program as the loader leaves it, the catalogue
 // files closed: a fresh process for the next start (tests and benchmarks).
@@ -85,4 +86,6 @@ class ProgramTest : public ::testing::Test {
   std::unique_ptr<plat::Harness> harness_;
   std::unique_ptr<InfoRecorder> info_;
   std::vector<InfoRecorder::Message> boxes_;  // shown by AnswerRealBoxes
+  // A mount or receiver on a pseudo-terminal is a simulator's thread.
+  SerialPatience serialPatience_;
 };

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/serial_patience.h"
+
 struct ScriptRun {
   int status = -1;     // the exit status, -1 after a signal
   std::string errors;  // its standard error
@@ -15,9 +17,10 @@ struct ScriptRun {
 
 // Runs ORV_BUILD_DIR/orvinelle headless on `home` (made afresh) with the
 // script's lines and a quit at the end, in the UTC zone (the start site's
-// offset is 0). A line "shot NAME" is a screenshot to home/NAME.png. The
-// pen's coordinates are at 240 x 320: at scale 2 (480 x 640) the numbers of
-// tap, drag, down, move and up lines double.
+// offset is 0), its serial time-outs as patient as this process's. A line
+// "shot NAME" is a screenshot to home/NAME.png. The pen's coordinates are at
+// 240 x 320: at scale 2 (480 x 640) the numbers of tap, drag, down, move and
+// up lines double.
 ScriptRun RunProgramScript(const std::filesystem::path& home, const std::vector<std::string>& lines, int scale = 1,
                            const std::string& clock = "2026-12-15T21:30:00");
 
@@ -64,4 +67,6 @@ class ScriptRoadsTest : public ::testing::Test {
   void TearDown() override;
 
   std::filesystem::path root_;
+  // A mount on a pseudo-terminal is a simulator's thread.
+  SerialPatience serialPatience_;
 };
