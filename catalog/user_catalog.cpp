@@ -197,17 +197,12 @@ const std::vector<ObjectRecord>& UserCatalogObjects() {
   objects.clear();
   prefixes.clear();
   const plat::FileContent file = plat::ReadRegularFile(path, kMaxCatalogBytes);
-  std::string why = file.reason;
-  if (file.failure == plat::ReadFailure::Missing) {
-    // No file is no catalogue; a link in its place that leads nowhere is the
-    // user's catalogue gone astray, said as a file that cannot be read.
-    char target[4096];
-    const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
-    if (length < 0) return objects;
-    why = "a link to " + std::string(target, size_t(length)) + ", which leads nowhere";
-  }
+  // No file is no catalogue; a link in its place or on its way that leads
+  // nowhere is the user's catalogue gone astray, said as a file that cannot
+  // be read, naming the link and its target as the read's walk found them.
+  if (file.failure == plat::ReadFailure::Missing && file.dangling.empty()) return objects;
   if (file.failure != plat::ReadFailure::None) {
-    fault = path + ": " + why + ".";
+    fault = (file.dangling.empty() ? path + ": " + file.reason : file.dangling) + ".";
     ++faultsTold;
     ShowInfo(kUnreadableCatalog, fault);
     return objects;

@@ -11,6 +11,7 @@
 
 #include "platform/core/end_waits.h"
 #include "platform/core/files.h"
+#include "platform/core/folders.h"
 #include "platform/image.h"
 #include "platform/messages.h"
 #include "platform/system.h"
@@ -295,23 +296,31 @@ bool HeadlessBackend::LoadScript(const std::string& path, std::string* error) {
 }
 
 bool HeadlessBackend::LoadScript(const std::string& path, std::string* error, unsigned endSignalsSince) {
-  // Run as root, a script in another user's folder is opened as that user
-  // (see AsOwnerOf): a link of theirs never has root read a file of root's,
-  // whose lines an error would show.
-  std::optional<AsOwnerOf> asOwner(std::in_place, path);
-  int err = errno;
-  int fd = -1;
-  if (*asOwner) {
-    // Never waits: a named pipe opens without a writer, a device without
-    // its line; the reads below wait in poll, which an end signal ends.
-    fd = ::open(asOwner->path().c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    err = errno;
-  }
-  asOwner.reset();
   const auto unreadable = [&](int why) {
     if (error) *error = "the script " + path + " cannot be read: " + std::strerror(why ? why : EIO);
     return false;
   };
+  // The script is what the walk of its way reached (see OpenFileWay): no
+  // link of another user is followed, and run as root, it is opened as the
+  // owner of the way, so a link of theirs never has root read a file of
+  // root's, whose lines an error would show. Opened again through the
+  // descriptor looked at (a pipe or a device too), never waiting: a named
+  // pipe opens without a writer, a device without its line; the reads below
+  // wait in poll, which an end signal ends.
+  const OpenedFile look = OpenFileWay(path, false);
+  if (!look.refused.empty()) {
+    if (error) *error = "the script " + path + " cannot be read: " + look.refused;
+    return false;
+  }
+  if (look.fd < 0) return unreadable(look.err ? look.err : ENOENT);
+  int fd = -1;
+  int err = 0;
+  {
+    const AsOwnerOf as(look.owner);
+    if (as) fd = ::open(PathThroughDescriptor(look.fd).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    err = errno;
+  }
+  ::close(look.fd);
   if (fd < 0) return unreadable(err);
   const struct Closer {
     int fd;

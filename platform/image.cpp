@@ -1,7 +1,5 @@
 #include "platform/image.h"
 
-#include <sys/stat.h>
-
 #include "platform/core/files.h"
 #include "platform/core/named_file.h"
 
@@ -194,13 +192,10 @@ ImageResult DecodeImage(std::span<const uint8_t> bytes, RowOrder order) {
 }
 
 ImageResult LoadImageFile(const std::string& path, RowOrder order) {
-  // The size is looked at before anything is read: a huge file is no picture
-  // of ours and would only fill the memory.
+  // A huge file is no picture of ours and would only fill the memory: the
+  // read looks at the size of what its walk opened before reading any of it.
   const std::string tooLarge = "larger than any picture shown here (at most " +
                                std::to_string(kMaxImageFileBytes >> 20) + " MB)";
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) > kMaxImageFileBytes)
-    return Fail(path + ": " + tooLarge);
   const FileContent file = ReadRegularFile(path, kMaxImageFileBytes);
   switch (file.failure) {
     case ReadFailure::None: break;

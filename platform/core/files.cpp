@@ -154,7 +154,7 @@ namespace {
 // of its way that looked at it (see OpenFileWay): its type is looked at
 // before opening (opening a device can act on it), and the open never waits
 // (a named pipe without a writer would).
-int OpenRegular(const std::string& path, ReadFailure& failure, std::string& reason) {
+int OpenRegular(const std::string& path, ReadFailure& failure, std::string& reason, std::string* dangling = nullptr) {
   auto refuse = [&](ReadFailure why, std::string text) {
     failure = why;
     reason = std::move(text);
@@ -164,6 +164,7 @@ int OpenRegular(const std::string& path, ReadFailure& failure, std::string& reas
   // ordinary user's run, which cannot, reads nothing there.
   const OpenedFile file = OpenFileWay(path, true);
   if (!file.refused.empty()) return refuse(ReadFailure::Refused, file.refused);
+  if (dangling) *dangling = file.dangling;
   if (file.err != 0)
     return refuse(file.err == ENOENT || file.err == ENOTDIR ? ReadFailure::Missing : ReadFailure::Error,
                   Why("cannot open", file.err));
@@ -636,7 +637,7 @@ bool MoveAside(const std::string& path, std::string* aside, std::string* error) 
 
 FileContent ReadRegularFile(const std::string& path, size_t limit) {
   FileContent out;
-  const int fd = OpenRegular(path, out.failure, out.reason);
+  const int fd = OpenRegular(path, out.failure, out.reason, &out.dangling);
   if (fd < 0) return out;
   // A file whose size is already past the limit (a sparse file of gigabytes)
   // is refused unread; one that grows while it is read stops at the limit.

@@ -134,6 +134,9 @@ struct FileContent {
   ReadFailure failure = ReadFailure::None;
   std::string data;    // the whole file when failure is None
   std::string reason;  // for messages, such as "cannot read: Permission denied"
+  // Missing where a link on the way, or at the name, leads nowhere (a drive
+  // not mounted): the link and its target, as the read's walk found them.
+  std::string dangling;
 };
 FileContent ReadRegularFile(const std::string& path, size_t limit = 64u << 20);
 // The whole file, or nothing when it cannot be read or is longer than limit bytes.

@@ -35,11 +35,18 @@ TEST_F(UserCatalogueFaults, TheButtonNamesTheFileAndWhyAtEachPress) {
       {"a sparse file of 2 GB", [](const fs::path& p) { return MakeSparseFile(p.string(), off_t(2) << 30); },
        "2 GB, larger than 16 MB"},
       {"a folder", [](const fs::path& p) { return fs::create_directory(p); }, "a folder, not a regular file"},
-      // The user's file gone from where the link leads: said, not taken for
-      // no catalogue.
+      // The user's file gone from where the link leads, at its name or on
+      // its way (usercatalogs itself, a drive not mounted): said, naming the
+      // link and its target, not taken for no catalogue.
       {"a link that leads nowhere",
        [](const fs::path& p) { return ::symlink("/nonexistent/garden.txt", p.c_str()) == 0; },
-       "a link to /nonexistent/garden.txt, which leads nowhere"},
+       "%s is a symbolic link to /nonexistent/garden.txt, which does not exist"},
+      {"a link on the way that leads nowhere",
+       [](const fs::path& p) {
+         fs::remove_all(p.parent_path());
+         return ::symlink("/nonexistent/catalogues", p.parent_path().c_str()) == 0;
+       },
+       "%s is a symbolic link to /nonexistent/catalogues, which does not exist"},
   };
   const fs::path file = home_ / "usercatalogs" / "orvinelle_user_catalog.pdb";
   for (const auto& c : cases) {
@@ -57,12 +64,19 @@ TEST_F(UserCatalogueFaults, TheButtonNamesTheFileAndWhyAtEachPress) {
       Tap(kCtlMainMenuUserObjects);
       ASSERT_EQ(boxes_.size(), 1u);
       EXPECT_EQ(boxes_[0].text1, "Can't read the user catalogue:");
-      EXPECT_EQ(boxes_[0].text2, file.string() + ": " + c.why + ".");
+      // Said of the link itself where one leads nowhere.
+      std::string said = c.why;
+      if (const size_t at = said.find("%s"); at != std::string::npos)
+        said.replace(at, 2, (said.find("/catalogues") != std::string::npos ? file.parent_path() : file).string());
+      else
+        said = file.string() + ": " + said;
+      EXPECT_EQ(boxes_[0].text2, said + ".");
     }
     EXPECT_EQ(Title(), "Orvinelle Menu");
     EXPECT_EQ(SelectionList.entryCount, listed);
     EXPECT_EQ(Quit(), 0);
     fs::remove_all(file);
+    if (fs::is_symlink(file.parent_path())) fs::remove(file.parent_path());
   }
 }
 

@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -574,6 +577,88 @@ TEST(Loop, RootReadsNoScriptOfRootsThroughAnotherUsersLink) {
   std::remove(link.c_str());
   ::rmdir(users.c_str());
   std::remove(roots.c_str());
+}
+
+// An ordinary user's reads of a file named in a folder others may write in
+// (a club's script or picture in a shared 1777 folder): a member's link at
+// its name, or on its way, to the user's private file is not followed, nor
+// looked through. The read is refused naming the link, its owner and where
+// it leads; no line of the private file is read, and nothing of it (its
+// size past a picture's) is said.
+TEST(Loop, AUsersReadsFollowNoLinkOfAnotherUserInASharedFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as other users";
+  if (Nobody().base.empty()) GTEST_SKIP() << Nobody().why;
+  const uid_t user = UidWithoutAccount(), member = UidWithoutAccount(user + 1);
+  const std::filesystem::path base = Nobody().base / ("orv_read_links_" + std::to_string(::getpid()));
+  const std::filesystem::path shared = base / "S", priv = base / "P", secret = priv / "notes.txt";
+  // Each read: false when it took the file, else what it said.
+  const struct {
+    const char* what;
+    std::function<bool(const std::string&, std::string&)> read;
+    std::string prefix;  // what the read says before the refusal
+  } reads[] = {
+      {"a script",
+       [](const std::string& path, std::string& said) {
+         Harness h;
+         return !h.input().LoadScript(path, &said);
+       },
+       "the script %s cannot be read: "},
+      {"a picture",
+       [](const std::string& path, std::string& said) {
+         said = LoadImageFile(path).error;
+         return !said.empty();
+       },
+       "%s: "},
+  };
+  const struct {
+    const char* what;
+    std::filesystem::path path, link, target;
+  } ways[] = {
+      {"at the name", shared / "club.file", shared / "club.file", secret},
+      {"on the way", shared / "club" / "notes.txt", shared / "club", priv},
+  };
+  for (const auto& read : reads)
+    for (const auto& way : ways) {
+      const std::string what = std::string(read.what) + ", the member's link " + way.what;
+      std::filesystem::remove_all(base);
+      ASSERT_EQ(::mkdir(base.c_str(), 0755), 0);
+      ASSERT_EQ(::mkdir(shared.c_str(), 01777), 0);
+      ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+      ASSERT_EQ(::mkdir(priv.c_str(), 0700), 0);
+      // Larger than any picture, as a sparse file: a look through the link
+      // would say so.
+      std::ofstream(secret) << "quit the user's private line\n";
+      ASSERT_EQ(::truncate(secret.c_str(), off_t(kMaxImageFileBytes) * 2), 0);
+      ASSERT_EQ(::chown(priv.c_str(), user, user), 0);
+      ASSERT_EQ(::chown(secret.c_str(), user, user), 0);
+      ASSERT_EQ(::symlink(way.target.c_str(), way.link.c_str()), 0);
+      ASSERT_EQ(::lchown(way.link.c_str(), member, member), 0);
+      int said[2];
+      ASSERT_EQ(::pipe(said), 0);
+      const pid_t pid = ForkAs(user, [&] {
+        ::close(said[0]);
+        std::string text;
+        const bool refused = read.read(way.path.string(), text);
+        const bool written = ::write(said[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        return !refused ? 3 : written ? 0 : 4;
+      });
+      ::close(said[1]);
+      std::string text;
+      char buf[512];
+      for (ssize_t n; (n = ::read(said[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+      ::close(said[0]);
+      int status = 0;
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what << ": the private file was taken";
+      std::string prefix = read.prefix;
+      prefix.replace(prefix.find("%s"), 2, way.path.string());
+      EXPECT_EQ(text, prefix + way.link.string() + " is a symbolic link of another user (uid " +
+                          std::to_string(member) + "), which the program does not follow (it leads to " +
+                          way.target.string() + ")")
+          << what;
+      EXPECT_EQ(text.find("private line"), std::string::npos) << what;
+    }
+  std::filesystem::remove_all(base);
 }
 
 TEST(Loop, SubclassingAndAccelerators) {
