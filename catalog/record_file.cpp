@@ -84,6 +84,7 @@ std::string FileFaultText(const FileCheck& c) {
     case FileFault::kLayout: return "holds records of " + length + " bytes, not " + expected;
     case FileFault::kVersion: return "is of version " + length + ", not " + expected;
     case FileFault::kRecordRead: return "can't be read at record " + expected;
+    case FileFault::kRefused: return "is not read: " + c.reason;
   }
   return "can't be used";
 }
@@ -118,10 +119,15 @@ std::unique_ptr<RecordFile> OpenRecordFile(std::string_view relativeName, FileCh
   if (path.empty()) return fail(FileFault::kMissing);
   // Only a regular file, opened without waiting on a pipe or a device.
   plat::ReadFailure why = plat::ReadFailure::None;
+  std::string reason;
   errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> stream(plat::OpenFileForReading(path, &why));
+  std::unique_ptr<std::FILE, FileCloser> stream(plat::OpenFileForReading(path, &why, &reason));
   if (!stream) {
     c.error = errno;
+    if (why == plat::ReadFailure::Refused) {
+      c.reason = std::move(reason);
+      return fail(FileFault::kRefused);
+    }
     return fail(why == plat::ReadFailure::Missing    ? FileFault::kMissing
                 : why == plat::ReadFailure::NotAFile ? FileFault::kNotAFile
                                                      : FileFault::kUnreadable);

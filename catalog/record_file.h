@@ -49,6 +49,7 @@ enum class FileFault : uint8_t {
   kLayout,       // its records are smaller than the reader's layout
   kRecordRead,   // a record could not be read although the file opened
   kVersion,      // opened, but not of the version the program reads
+  kRefused,      // behind a link of another user, not followed (reason names it)
 };
 
 struct FileCheck {
@@ -60,6 +61,7 @@ struct FileCheck {
   // kMaxCatalogRecords).
   uint64_t expected = 0;
   int error = 0;          // errno of kUnreadable and kRecordRead
+  std::string reason;     // kRefused: the link and its owner, as the walk names them
 };
 
 // The reason in the user's words: "is missing", "is cut short (1024 of 72456

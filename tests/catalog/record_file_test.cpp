@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -11,6 +15,7 @@
 #include "shell/text_buffer.h"
 #include "tests/catalog/star_fixture.h"
 #include "tests/support/info_recorder.h"
+#include "tests/support/nobody.h"
 #include "tests/support/odd_files.h"
 #include "tools/ppcbuild/ppc_writer.h"
 
@@ -267,6 +272,72 @@ TEST_F(RecordFileTest, FaultsAreToldOncePerFileAndReason) {
   EXPECT_FALSE(IsFileFaultKnown("gone.ppc"));
   EXPECT_EQ(TellSlotFault(slot, "Gone database isn't open!"), 0);
   EXPECT_EQ(info.messages().size(), 4u);
+}
+
+// An ordinary user's run refuses a catalogue file behind another user's
+// link and says so, naming the link and its owner; a file it may not read
+// is named with the system's reason. Seen as such a user, in a child when
+// the test runs as root.
+TEST_F(RecordFileTest, RefusedFilesSayWhyToAnOrdinaryUser) {
+  namespace fs = std::filesystem;
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to own files of two other users";
+  if (Nobody().base.empty()) GTEST_SKIP() << "no temporary folder that other users may reach";
+  const uid_t user = UidWithoutAccount(), other = UidWithoutAccount(user + 1);
+  const fs::path base = Nobody().base / ("orv_record_refused_" + std::to_string(::getpid()));
+  fs::remove_all(base);
+  fs::create_directories(base / "program" / "data");
+  fs::create_directories(base / "theirs");
+  for (const fs::path& f : {base, base / "program", base / "program" / "data", base / "theirs"})
+    fs::permissions(f, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+  WriteNumbered((base / "theirs" / "good.ppc").string(), 10, 10);
+  fs::permissions(base / "theirs" / "good.ppc", fs::perms::owner_read | fs::perms::others_read);
+  const fs::path data = base / "program" / "data";
+  fs::create_symlink(base / "theirs" / "good.ppc", data / "linked.ppc");
+  ASSERT_EQ(::lchown((data / "linked.ppc").c_str(), other, other), 0);
+  fs::create_directories(base / "program" / "sub");
+  fs::create_symlink(base / "theirs", base / "program" / "sub" / "data");
+  ASSERT_EQ(::lchown((base / "program" / "sub" / "data").c_str(), other, other), 0);
+  WriteNumbered((data / "private.ppc").string(), 10, 10);
+  fs::permissions(data / "private.ppc", fs::perms::owner_read);
+  const std::string refused = " is a symbolic link of another user (uid " + std::to_string(other) +
+                              "), which the program does not follow.";
+  const struct {
+    const char* what;
+    std::string program;  // the program folder
+    const char* name;
+    std::string sentence;
+  } cases[] = {
+      {"the file another user's link", (base / "program").string(), "linked.ppc",
+       "The catalogue file linked.ppc in " + data.string() + "/ is not read: " + (data / "linked.ppc").string() +
+           refused},
+      {"the data folder another user's link", (base / "program" / "sub").string(), "good.ppc",
+       "The catalogue file good.ppc in " + (base / "program" / "sub" / "data").string() + "/ is not read: " +
+           (base / "program" / "sub" / "data").string() + refused},
+      {"a file the user may not read", (base / "program").string(), "private.ppc",
+       "The catalogue file private.ppc in " + data.string() + "/ can't be read (Permission denied)."},
+  };
+  const std::string saved = ProgramFolder();
+  const pid_t pid = ForkAs(user, [&cases] {
+    int wrong = 0;
+    for (const auto& c : cases) {
+      SetProgramFolder(c.program);
+      CatalogSlot slot;
+      const int opened = OpenCatalogFile(slot, "data\\", c.name);
+      const std::string said = FileFaultSentence(c.name, slot.Check);
+      if (opened || said != c.sentence) {
+        ++wrong;
+        std::fprintf(stderr, "%s: said \"%s\"\n  not \"%s\"\n", c.what, said.c_str(), c.sentence.c_str());
+      }
+    }
+    return wrong;
+  });
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  SetProgramFolder(saved);
+  fs::remove_all(base);
 }
 
 }  // namespace
