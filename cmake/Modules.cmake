@@ -11,8 +11,8 @@ endfunction()
 
 # orv_program_pch_library(): with ORV_PCH, the object library whose
 # precompiled standard headers (ORV_PCH_PROGRAM_HEADERS) every library of
-# the program and the tools reuse: in the default build, where each source
-# is compiled alone, a third of the program's compile time. One copy for
+# the program reuses: in the default build, where each source is compiled
+# alone, a third of the program's compile time. One copy for
 # all: a copy per library costs a compile each and holds the same headers.
 # Called in the top folder, so that it has the libraries' flags (a
 # precompiled header is used only with the flags it was made with).
