@@ -15,7 +15,9 @@ endfunction()
 # alone, a third of the program's compile time. One copy for
 # all: a copy per library costs a compile each and holds the same headers.
 # Called in the top folder, so that it has the libraries' flags (a
-# precompiled header is used only with the flags it was made with).
+# precompiled header is used only with the flags it was made with). The
+# tools go without: GCC 12 at -O3 reports false overflows in their string
+# sums with it.
 function(orv_program_pch_library)
   if(ORV_PCH)
     file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/program_pch.cpp CONTENT "// the program's precompiled headers\n")
