@@ -17,9 +17,10 @@ endfunction()
 # Called in the top folder, so that it has the libraries' flags (a
 # precompiled header is used only with the flags it was made with). The
 # tools go without: GCC 12 at -O3 reports false overflows in their string
-# sums with it.
+# sums with it. A build of one unit a library (ORV_UNITY) goes without too:
+# it reads the headers once a library anyway, and the copy saved it nothing.
 function(orv_program_pch_library)
-  if(ORV_PCH)
+  if(ORV_PCH AND NOT ORV_UNITY)
     file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/program_pch.cpp CONTENT "// the program's precompiled headers\n")
     add_library(orv_program_pch OBJECT ${PROJECT_BINARY_DIR}/program_pch.cpp)
     target_precompile_headers(orv_program_pch PRIVATE ${ORV_PCH_PROGRAM_HEADERS})
@@ -27,9 +28,9 @@ function(orv_program_pch_library)
 endfunction()
 
 # orv_program_pch(target...): the targets read the program's precompiled
-# standard headers (with ORV_PCH).
+# standard headers (where orv_program_pch_library made them).
 function(orv_program_pch)
-  if(ORV_PCH)
+  if(TARGET orv_program_pch)
     foreach(target IN LISTS ARGN)
       target_precompile_headers(${target} REUSE_FROM orv_program_pch)
     endforeach()
