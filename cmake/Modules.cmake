@@ -9,6 +9,34 @@ function(orv_unity target)
   endif()
 endfunction()
 
+# orv_program_pch_library(): with ORV_PCH, the object library whose
+# precompiled standard headers (ORV_PCH_PROGRAM_HEADERS) every library of
+# the program reuses: in the default build, where each source is compiled
+# alone, a third of the program's compile time. One copy for
+# all: a copy per library costs a compile each and holds the same headers.
+# Called in the top folder, so that it has the libraries' flags (a
+# precompiled header is used only with the flags it was made with). The
+# tools go without: GCC 12 at -O3 reports false overflows in their string
+# sums with it. A build of one unit a library (ORV_UNITY) goes without too:
+# it reads the headers once a library anyway, and the copy saved it nothing.
+function(orv_program_pch_library)
+  if(ORV_PCH AND NOT ORV_UNITY)
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/program_pch.cpp CONTENT "// the program's precompiled headers\n")
+    add_library(orv_program_pch OBJECT ${PROJECT_BINARY_DIR}/program_pch.cpp)
+    target_precompile_headers(orv_program_pch PRIVATE ${ORV_PCH_PROGRAM_HEADERS})
+  endif()
+endfunction()
+
+# orv_program_pch(target...): the targets read the program's precompiled
+# standard headers (where orv_program_pch_library made them).
+function(orv_program_pch)
+  if(TARGET orv_program_pch)
+    foreach(target IN LISTS ARGN)
+      target_precompile_headers(${target} REUSE_FROM orv_program_pch)
+    endforeach()
+  endif()
+endfunction()
+
 # orv_library(name DIR dir... [DEPS target...])
 # One static library per folder; its sources are the folder's *.cpp (not its
 # subfolders: a subfolder with a library of its own, such as platform/core/,
@@ -28,6 +56,7 @@ function(orv_library name)
   add_library(orv_${name} STATIC ${sources})
   target_include_directories(orv_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   orv_unity(orv_${name})
+  orv_program_pch(orv_${name})
   if(ARG_DEPS)
     target_link_libraries(orv_${name} PUBLIC ${ARG_DEPS})
   endif()

@@ -69,3 +69,14 @@ configure_build() {
   cmake -S "$ORV_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   printf '%s' "$options" >"$dir/configure.options"
 }
+
+# build_program: the program and the catalogue builders into build/release
+# (ORV_PROGRAM_BUILD), as the run command builds them for the user and the
+# test command builds them once (in the same folder, so that a run after the
+# tests finds them built): each library compiled as one unit at GCC's -O3.
+ORV_PROGRAM_BUILD="$ORV_ROOT/build/release"
+build_program() {
+  configure_build "$ORV_PROGRAM_BUILD" -DCMAKE_BUILD_TYPE=Release -DORV_TESTS=OFF -DORV_BENCH=OFF -DORV_UNITY=ON
+  # The catalogue builders with the program: one check of the build, not two.
+  cmake --build "$ORV_PROGRAM_BUILD" -j "$ORV_JOBS" --target orvinelle ppcbuild ppccheck planetmaps
+}

@@ -44,7 +44,8 @@ build="$ORV_ROOT/build/test"
 # is the one whose traces are read. The units and levels are a developer's
 # default build's: each source of the program alone, the test files eight to
 # a unit at -O0, the benchmarks built at -O3 (built and run once here). So a
-# file that does not include what it uses, a clash within a default batch of
+# file that does not include what it uses (but for the precompiled standard
+# headers, see docs/developers.md), a clash within a default batch of
 # tests, or a warning the default build prints, fails here as it fails the
 # build docs/developers.md asks for; the sanitizer
 # build below compiles each library and test folder as one unit, as the run
@@ -67,6 +68,20 @@ cmake --build "$build" -j "$ORV_JOBS"
 ORV_DATA_TOOLS_BUILT=1 "$ORV_ROOT/scripts/build-data.sh" "$build"
 stage "tests"
 ctest --test-dir "$build" -j "$test_jobs" --output-on-failure --timeout 300
+
+stage "build (the run command's: each library one unit)"
+# The program the user runs, built as scripts/run.sh builds it and into its
+# folder (build_program): GCC at -O3 reads a whole library at once there,
+# and inlines and warns across its files as it does in no build above. It is
+# built without -Werror, so that a newer compiler's warning never stops a
+# user's run: a warning fails this stage instead. It must start. A run after
+# the tests then finds the program built.
+build_program 2>&1 | tee "$TMPDIR/program-build.log"
+if grep -q 'warning:' "$TMPDIR/program-build.log"; then
+  echo "test.sh: the run command's build warns (above)" >&2
+  exit 1
+fi
+"$ORV_PROGRAM_BUILD/orvinelle" --version
 
 stage "build (clang: address + undefined sanitizers, fuzzer coverage)"
 # One build serves both the sanitizer test run and the fuzz targets: the
