@@ -209,16 +209,27 @@ void FormatEventTime(int hour, int minute, char* out, int size) {
   std::snprintf(out, static_cast<size_t>(size), "%02dh%02d%s", ((hour % 24) + 24) % 24, minute, mark);
 }
 
-void JupiterEventsBarTimes(int body, double* rise, double* transit, double* set, DayCourse* course) {
+RiseTransitSetTimes JupiterEventsBarTimes(int body) {
   const PlanetFormDateRecord& d = PlanetFormDate;
-  if (body != 0) {
-    PlanetRiseSet(kBodyJupiter, d.year, d.month, d.day, GetHorizonAltitude(), rise, transit, set, course);
-    return;
+  // The Sun's and Jupiter's by the rules of every other screen (the main
+  // menu, the Rise&Set view): each at its place at each moment, a short dip
+  // below the horizon found.
+  RiseTransitSetTimes t =
+      BodyRiseSetAtHorizon(body != 0 ? kBodyJupiter : kBodySun, d.year, d.month, d.day, GetHorizonAltitude());
+  if (t.course != DayCourse::kCrosses) {
+    t.rise = 0.0;
+    t.set = t.course == DayCourse::kUpAllDay ? kNeverSetsEnd : 0.0;
+    t.rises = t.sets = false;
+    return t;
   }
-  BodyPosition p{};
-  ComputeBodyPosition(&p, kBodySun, d.year, d.month, d.day, 21, 0, 0);
-  ObjectRiseSet(d.year, d.month, d.day, ObserverSite.Latitude, ObserverSite.Longitude, ObserverSite.GmtOffset,
-                ObserverSite.Elevation, GetHorizonAltitude(), p.ra, p.dec, rise, transit, set, course);
+  // Up from the day's start without a rise within the day, to its end
+  // without a set within it (one found just outside is the day before's or
+  // after's).
+  t.rises = t.rises && t.rise >= 0.0 && t.rise < 24.0;
+  t.sets = t.sets && t.set >= 0.0 && t.set < 24.0;
+  if (!t.rises) t.rise = 0.0;
+  if (!t.sets) t.set = kNeverSetsEnd;
+  return t;
 }
 
 void ListJupiterEvents() {
@@ -237,12 +248,10 @@ void ListJupiterEvents() {
 
   static const char* const kBars[2] = {"Sun", "Jupiter"};
   for (int b = 0; b < 2; ++b) {
-    double rise = 0, transit = 0, set = 0;
-    DayCourse course = DayCourse::kCrosses;
-    JupiterEventsBarTimes(b, &rise, &transit, &set, &course);
+    const RiseTransitSetTimes t = JupiterEventsBarTimes(b);
     DrawTextAt(kBars[b], static_cast<int>(std::strlen(kBars[b])), Sx(1), top + b * RH);
-    DrawRiseSetBar(Sx(43), top + b * RH, W - Sx(55), RH, -1, static_cast<float>(rise), static_cast<float>(transit),
-                   static_cast<float>(set), course);
+    DrawRiseSetBar(Sx(43), top + b * RH, W - Sx(55), RH, -1, static_cast<float>(t.rise), static_cast<float>(t.transit),
+                   static_cast<float>(t.set), t.course, t.otherRise, t.otherSet);
   }
 
   const auto band = [&](int row, uint32_t colour) {

@@ -62,6 +62,6 @@ void FormatEventTime(int hour, int minute, char* out, int size);
 // then say "Too many events to display".
 void ListJupiterEvents();
 // Rise, transit and set, local hours, of the Sun (0) or Jupiter (1) at the
-// form's date, as the bars draw them, and whether it crosses the horizon
-// that day (course, when given).
-void JupiterEventsBarTimes(int body, double* rise, double* transit, double* set, DayCourse* course = nullptr);
+// form's date, as the bars draw them: BodyRiseSetAtHorizon's, a way the day
+// does not hold standing as the day's start (rise 0) or end (set 23.99).
+RiseTransitSetTimes JupiterEventsBarTimes(int body);

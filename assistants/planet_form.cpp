@@ -279,18 +279,22 @@ void ChooseFeature(int row) {
 }
 
 void ShowBarTimes(int body) {
-  double rise = 0, transit = 0, set = 0;
-  JupiterEventsBarTimes(body, &rise, &transit, &set);
+  const RiseTransitSetTimes times = JupiterEventsBarTimes(body);
   const auto hm = [](double h, char* out, int size) {
     int minutes = static_cast<int>(h * 60.0 + 0.5);
     minutes = ((minutes % 1440) + 1440) % 1440;
     FormatEventTime(minutes / 60, minutes % 60, out, size);
   };
-  char r[12], t[12], s[12], line[64];
-  hm(rise, r, sizeof r);
-  hm(transit, t, sizeof t);
-  hm(set, s, sizeof s);
-  std::snprintf(line, sizeof line, "Rise %s  Transit %s  Set %s", r, t, s);
+  char r[12] = "-----", t[12], s[12] = "-----", line[64];
+  hm(times.transit, t, sizeof t);
+  if (times.course != DayCourse::kCrosses) {
+    std::snprintf(line, sizeof line, "%s  Transit %s", DayCourseWords(times.course), t);
+  } else {
+    // Hyphens for a way the day does not hold.
+    if (times.rises) hm(times.rise, r, sizeof r);
+    if (times.sets) hm(times.set, s, sizeof s);
+    std::snprintf(line, sizeof line, "Rise %s  Transit %s  Set %s", r, t, s);
+  }
   ShowInfo(body == 0 ? "Sun" : "Jupiter", line);
 }
 }  // namespace

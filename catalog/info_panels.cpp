@@ -251,6 +251,13 @@ InfoRiseSetTimes InfoRiseSet(const ObjectRecord& rec, int year, int month, int d
     t.transit = b.transit;
     t.set = WrapMoonHour(b.set);
     t.course = b.course;
+    if (b.course == DayCourse::kCrosses) {
+      // As the Rise&Set view: a way the day does not hold (none, or one
+      // found just before or after the day) stands as the day's start
+      // (rise 0) or end (set 23.99), never wrapped into the day.
+      if (!b.rises || b.rise < 0.0 || b.rise >= 24.0) t.rise = 0.0;
+      if (!b.sets || b.set < 0.0 || b.set >= 24.0) t.set = kNeverSetsEnd;
+    }
     t.otherRise = b.otherRise;
     t.otherSet = b.otherSet;
   } else {

@@ -88,12 +88,12 @@ BodyPlaceAt GeocentricPlaceOf(BodyId body, int year, int month, int day, const S
 }
 
 int PlanetRiseSet(BodyId body, int year, int month, int day, double horizonAltitudeDeg, double* rise,
-                  double* transit, double* set, DayCourse* course) {
+                  double* transit, double* set, DayCourse* course, bool* rises, bool* sets) {
   const Site site = SiteOf(ObserverSite);
   return MovingBodyRiseSet(year, month, day, ObserverSite.Latitude, ObserverSite.Longitude, ObserverSite.GmtOffset,
                            ObserverSite.Elevation, horizonAltitudeDeg,
                            GeocentricPlaceOf(body, year, month, day, site, DeltaT(year, month, day)), rise, transit,
-                           set, course);
+                           set, course, rises, sets);
 }
 
 RiseTransitSetTimes BodyRiseSetAtHorizon(BodyId body, int year, int month, int day, double horizonAltitudeDeg) {
@@ -115,9 +115,9 @@ RiseTransitSetTimes BodyRiseSetAtHorizon(BodyId body, int year, int month, int d
   } else if (body == kBodyMoon) {
     MoonRiseSetAt(site, deltaT, year, month, day, lowering, &t);
   } else {
-    PlanetRiseSet(body, year, month, day, horizonAltitudeDeg, &t.rise, &t.transit, &t.set, &t.course);
-    t.rises = t.sets = t.course == DayCourse::kCrosses;
-    if (!t.rises) t.rise = t.set = 0.0;  // the course says it
+    PlanetRiseSet(body, year, month, day, horizonAltitudeDeg, &t.rise, &t.transit, &t.set, &t.course, &t.rises,
+                  &t.sets);
+    if (t.course != DayCourse::kCrosses) t.rise = t.set = 0.0;  // the course says it
   }
   return t;
 }

@@ -46,7 +46,8 @@ BodyPlaceAt GeocentricPlaceOf(BodyId body, int year, int month, int day, const S
 // observing site with its Delta T, each event at its own time, the horizon
 // raised by horizonAltitudeDeg: MovingBodyRiseSet's results.
 int PlanetRiseSet(BodyId body, int year, int month, int day, double horizonAltitudeDeg, double* rise,
-                  double* transit, double* set, DayCourse* course = nullptr);
+                  double* transit, double* set, DayCourse* course = nullptr, bool* rises = nullptr,
+                  bool* sets = nullptr);
 
 // The Sun's, the Moon's or a planet's rise, transit and set on a local date
 // at the observing site for the horizon altitude (degrees, the Horizon

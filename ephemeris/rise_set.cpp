@@ -844,7 +844,7 @@ int ObjectRiseSet(int year, int month, int day, double latitudeDeg, double longi
 
 int MovingBodyRiseSet(int year, int month, int day, double latitudeDeg, double longitudeWestDeg, int gmtOffset,
                       int elevation, double horizonAltitudeDeg, const BodyPlaceAt& placeAt, double* rise,
-                      double* transit, double* set, DayCourse* course) {
+                      double* transit, double* set, DayCourse* course, bool* rises, bool* sets) {
   const double limit = (horizonAltitudeDeg + kPlanetRiseAltitude) * kDegToRad - HorizonDip(elevation);
   const auto timesAt = [&](double hours, double* r, double* t, double* s) {
     double ra = 0, dec = 0;
@@ -852,44 +852,57 @@ int MovingBodyRiseSet(int year, int month, int day, double latitudeDeg, double l
     return FixedPlaceTimes(year, month, day, latitudeDeg, longitudeWestDeg, gmtOffset, limit, ra, dec, r, t, s);
   };
   double r = 0, t = 0, s = 0;
-  const double cosH0 = timesAt(12.0, &r, &t, &s);
-  if (!(cosH0 >= -1.0 && cosH0 <= 1.0)) {
-    // Up (or down) all day by the noon place: where the altitude's least
-    // (greatest) comes within a degree of the limit, the day is searched on
-    // the place at each moment for a dip below it (a rise above it) however
-    // short (CrossingsOver).
-    double ra = 0, dec = 0;
-    placeAt(12.0, &ra, &dec);
-    const double phi = latitudeDeg * kDegToRad;
-    const double margin = (std::fabs(cosH0) - 1.0) * std::cos(phi) * std::cos(dec * kDegToRad);
-    if (margin < std::sin(kDegToRad)) {
-      const double lstNoon = LocalSiderealTime(year, month, day, 12, 0, 0, longitudeWestDeg, gmtOffset);
-      const double sinPhi = std::sin(phi), cosPhi = std::fabs(std::cos(phi)), sinLimit = std::sin(limit);
-      const auto above = [&](double hours) {
-        double a = 0, d = 0;
-        placeAt(hours, &a, &d);
-        const double hourAngle = (lstNoon + (hours - 12.0) * kSiderealPerSolar - a) * 15.0 * kDegToRad;
-        const double delta = d * kDegToRad;
-        return sinPhi * std::sin(delta) + cosPhi * std::cos(delta) * std::cos(hourAngle) - sinLimit;
-      };
-      LimitCrossing crossings[kMaxDayCrossings];
-      const int n = CrossingsOver(above, 0.0, 24.0, 0.5, crossings, kMaxDayCrossings);
-      if (n > 0) {
-        double firstRise = -1, firstSet = -1;
-        for (int i = 0; i < n; ++i) {
-          double& slot = crossings[i].rising ? firstRise : firstSet;
-          if (slot < 0) slot = crossings[i].hours;
-        }
-        if (course) *course = DayCourse::kCrosses;
-        *rise = firstRise >= 0 ? firstRise : 0.0;
-        *set = firstSet >= 0 ? firstSet : kNeverSetsEnd;
-        *transit = t;
-        return 0;
-      }
+  double cosH0 = timesAt(12.0, &r, &t, &s);
+  bool hasRise = cosH0 >= -1.0 && cosH0 <= 1.0, hasSet = hasRise;
+  // Where the altitude's least or greatest by the noon place comes within
+  // a few degrees of the limit (on either side of it), the body grazes it:
+  // the times move by hours from day to day, a crossing of the day before
+  // or after stands in for none, and a dip below the limit (a rise above it)
+  // may be shorter than a step. There the day is searched on the place at
+  // each moment (CrossingsOver), and a way the day does not hold is none.
+  double raNoon = 0, decNoon = 0;
+  placeAt(12.0, &raNoon, &decNoon);
+  const double phi = latitudeDeg * kDegToRad;
+  const double margin = std::fabs(std::fabs(cosH0) - 1.0) * std::cos(phi) * std::cos(decNoon * kDegToRad);
+  if (margin < std::sin(3.0 * kDegToRad)) {
+    const double lstNoon = LocalSiderealTime(year, month, day, 12, 0, 0, longitudeWestDeg, gmtOffset);
+    const double sinPhi = std::sin(phi), cosPhi = std::fabs(std::cos(phi)), sinLimit = std::sin(limit);
+    const auto above = [&](double hours) {
+      double a = 0, d = 0;
+      placeAt(hours, &a, &d);
+      const double hourAngle = (lstNoon + (hours - 12.0) * kSiderealPerSolar - a) * 15.0 * kDegToRad;
+      const double delta = d * kDegToRad;
+      return sinPhi * std::sin(delta) + cosPhi * std::cos(delta) * std::cos(hourAngle) - sinLimit;
+    };
+    LimitCrossing crossings[kMaxDayCrossings];
+    const int n = CrossingsOver(above, 0.0, 24.0, 0.5, crossings, kMaxDayCrossings);
+    double firstRise = -1, firstSet = -1;
+    for (int i = 0; i < n; ++i) {
+      double& slot = crossings[i].rising ? firstRise : firstSet;
+      if (slot < 0) slot = crossings[i].hours;
     }
+    if (n > 0) {
+      if (course) *course = DayCourse::kCrosses;
+      if (rises) *rises = firstRise >= 0;
+      if (sets) *sets = firstSet >= 0;
+      // Up from the day's start without a rise, to its end without a set.
+      *rise = firstRise >= 0 ? firstRise : 0.0;
+      *set = firstSet >= 0 ? firstSet : kNeverSetsEnd;
+      *transit = t;
+      return 0;
+    }
+    // No crossing within the day: up or down all of it, whatever the noon
+    // place says; only the transit is found again below.
+    const bool up = above(12.0) >= 0.0;
+    cosH0 = up ? -2.0 : 2.0;
+    hasRise = hasSet = false;
+    r = 0.0;
+    s = up ? kNeverSetsEnd : 0.0;
   }
   if (course)
     *course = cosH0 > 1.0 ? DayCourse::kDownAllDay : cosH0 < -1.0 ? DayCourse::kUpAllDay : DayCourse::kCrosses;
+  if (rises) *rises = hasRise;
+  if (sets) *sets = hasSet;
   // Each event again from the place at its own time, until it stands still
   // (a planet moves at most a few minutes of RA in a day: two or three passes).
   double* events[3] = {&r, &t, &s};

@@ -196,10 +196,13 @@ using BodyPlaceAt = std::function<void(double hours, double* raHours, double* de
 // is kPlanetRiseAltitude (refraction; a planet's semi-diameter is seconds)
 // below the horizon altitude and the dip from the elevation. Site arguments
 // and results as ObjectRiseSet's; course, when given, says whether the body
-// crosses that altitude on the date. Returns 0.
+// crosses that altitude on the date, and rises and sets whether a day it
+// crosses holds a rise and a set (without one: rise 0, up from the day's
+// start; set 23.99, still up at its end). Returns 0.
 int MovingBodyRiseSet(int year, int month, int day, double latitudeDeg, double longitudeWestDeg, int gmtOffset,
                       int elevation, double horizonAltitudeDeg, const BodyPlaceAt& placeAt, double* rise,
-                      double* transit, double* set, DayCourse* course = nullptr);
+                      double* transit, double* set, DayCourse* course = nullptr, bool* rises = nullptr,
+                      bool* sets = nullptr);
 
 // The dip of the horizon seen from `elevation` metres (none below sea
 // level), degrees.

@@ -156,14 +156,15 @@ WindowId CreateDialog(const DialogTemplate& t, WindowId owner, DialogProc proc, 
 
 namespace {
 AcceleratorTable modalEscapeChords;
+}  // namespace
 
 bool IsModalEscapeChord(const Message& m) {
+  if (m.message != msg::kKeyDown) return false;
   const uint32_t mods = KeyModifiers(m.lparam);
   for (const Accelerator& a : modalEscapeChords)
     if (a.key == static_cast<int>(m.wparam) && a.modifiers == mods) return true;
   return false;
 }
-}  // namespace
 
 void SetModalEscapeChords(AcceleratorTable chords) { modalEscapeChords = std::move(chords); }
 

@@ -106,5 +106,8 @@ bool RunModalLoop(WindowId modal, const std::function<bool()>& done);
 // Key chords a modal loop takes as Escape: the program's own key that leaves
 // a form (its Ctrl+Q) leaves a dialog or answers a box as Escape does.
 void SetModalEscapeChords(AcceleratorTable chords);
+// Whether `m` is the press of one of those chords: an open popup list or
+// menu takes it as Escape too.
+bool IsModalEscapeChord(const Message& m);
 
 }  // namespace plat

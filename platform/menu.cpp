@@ -243,7 +243,8 @@ PopupResult TrackPopupMenu(Menu menu, Point screen, WindowId owner) {
         const int k = static_cast<int>(m.wparam);
         if (k == key::kUp) NextItem(*st, w, -1);
         else if (k == key::kDown) NextItem(*st, w, 1);
-        else if (k == key::kEscape) done = true;
+        // The chord that leaves a form closes the menu alone, as Escape does.
+        else if (k == key::kEscape || (IsModalEscapeChord(m) && !IsKeyRepeat(m.lparam))) done = true;
         else if (k == key::kReturn && st->hot >= 0) {
           result.command = st->menu[static_cast<size_t>(st->hot)].command;
           done = true;

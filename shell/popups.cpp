@@ -5,6 +5,8 @@
 
 #include "platform/nesting.h"
 #include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/messages.h"
 #include "platform/font.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -237,6 +239,12 @@ void RunOpenList(std::shared_ptr<ControlBlock> hold) {
   bool firstPaint = true;
   plat::Message m;
   while (p.open && plat::IsWindow(p.trigger) && plat::IsWindow(p.list) && plat::GetMessage(m)) {
+    // The chord that leaves a form closes the open list alone, as Escape
+    // does: one step a press.
+    if (plat::IsModalEscapeChord(m)) {
+      if (!plat::IsKeyRepeat(m.lparam)) DismissList(p);
+      continue;
+    }
     if (LoopAccelerators() && plat::TranslateAccelerator(0, *LoopAccelerators(), m)) continue;
     plat::TranslateMessage(m);
     const bool pen = m.message >= plat::msg::kMouseFirst && m.message <= plat::msg::kMouseLast;

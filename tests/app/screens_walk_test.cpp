@@ -758,6 +758,59 @@ TEST_F(ScreensWalkTest, EscapeAndCtrlQTakeOneStepOnEveryFormAndBox) {
   EXPECT_EQ(Quit(), 0);
 }
 
+// With a form's page popup open, Escape and Ctrl+Q take one step, Escape's:
+// the popup closes with nothing chosen and the form stays in front on its
+// page. Mended: Ctrl+Q closed the popup and left the form as well.
+TEST_F(ScreensWalkTest, EscapeAndCtrlQCloseAnOpenPopupAlone) {
+  plat::HarnessOptions options;
+  options.start = {2026, 12, 15, 21, 0, 0};
+  StartQuietly(options);
+  ASSERT_FALSE(HasFatalFailure());
+  int walked = 0;
+  for (const WalkScreen& s : kWalkScreens) {
+    if (s.trigger == 0) continue;
+    for (const bool escape : {true, false}) {
+      SCOPED_TRACE(std::string(s.name) + (escape ? ", Escape" : ", Ctrl+Q"));
+      if (GetCurrentFormId() != kFormMainMenu) {
+        GotoForm(kFormMainMenu);
+        ASSERT_TRUE(RunUntilForm(kFormMainMenu));
+      }
+      Settle();
+      ResetSceneForms();
+      ClearSelectedObject();
+      Open(s);
+      if (HasFatalFailure()) return;
+      const plat::WindowId trigger = plat::GetDialogItem(OpenFormWindow, s.trigger);
+      ASSERT_TRUE(trigger != 0);
+      const int page = GetListSelection(s.list);
+      bool pressed = false;
+      harness_->OnIdle([&] {
+        if (pressed || !PopupIsOpen(trigger) || harness_->input().pendingSteps() > 0) return false;
+        pressed = true;
+        if (escape)
+          harness_->input().Key(plat::key::kEscape);
+        else
+          harness_->input().Key('Q', plat::kModControl);
+        return true;
+      });
+      const plat::Rect r = plat::GetWindowRect(trigger);
+      harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      harness_->RunUntil([&] { return pressed && harness_->input().pendingSteps() == 0; });
+      harness_->OnIdle({});
+      Settle();
+      EXPECT_TRUE(pressed) << "the popup opened";
+      EXPECT_EQ(GetCurrentFormId(), s.form);
+      if (GetCurrentFormId() == s.form) {
+        EXPECT_FALSE(PopupIsOpen(plat::GetDialogItem(OpenFormWindow, s.trigger)));
+        EXPECT_EQ(GetListSelection(s.list), page);
+      }
+      ++walked;
+    }
+  }
+  EXPECT_GE(walked, 8);
+  EXPECT_EQ(Quit(), 0);
+}
+
 // Every popup list of every form opened by a tap at 240 x 320 and 480 x 640:
 // the list lies inside the screen and no row's text runs past the list.
 TEST_F(ScreensWalkTest, EveryPopupListShowsItsRowsWhole) {

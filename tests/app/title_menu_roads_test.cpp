@@ -59,4 +59,26 @@ TEST_F(TitleMenuRoads, AMenuClosedWithEscapeLeavesNothingOnTheForm) {
   }
 }
 
+// Ctrl+Q in an open title menu takes Escape's step: the menu closes alone and
+// the form stays as Escape leaves it, at both sizes. Mended: Ctrl+Q did
+// nothing there.
+TEST_F(TitleMenuRoads, CtrlQClosesAnOpenMenuAsEscapeDoes) {
+  if (!HaveBuiltCatalogues()) GTEST_SKIP() << "no catalogue files built";
+  const std::vector<std::string> road = {"tap 40 10", "tap 60 10", "tap 60 261", "wait 2000", "tap 40 10",
+                                         "wait 500"};
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE("x" + std::to_string(scale));
+    std::vector<std::string> escape = road, ctrlQ = road;
+    escape.insert(escape.end(), {"key escape", "wait 1500", "shot after"});
+    ctrlQ.insert(ctrlQ.end(), {"key q ctrl", "wait 1500", "shot after"});
+    const ScriptRun a = RunProgramScript(root_ / "escape", escape, scale);
+    const ScriptRun b = RunProgramScript(root_ / "ctrlq", ctrlQ, scale);
+    EXPECT_EQ(a.status, 0) << a.errors;
+    EXPECT_EQ(b.status, 0) << b.errors;
+    const std::string after = BytesOf(root_ / "escape" / "after.png");
+    ASSERT_FALSE(after.empty());
+    EXPECT_TRUE(BytesOf(root_ / "ctrlq" / "after.png") == after) << "Ctrl+Q and Escape left different screens";
+  }
+}
+
 }  // namespace title_menu_roads_test

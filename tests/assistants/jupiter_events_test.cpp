@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "assistants/jupiter_events.h"
 #include "records/preferences.h"
 #include "tests/support/delta_t_of.h"
+#include "tests/support/observer_site.h"
 #include "tests/support/reference_table.h"
 
 namespace {
@@ -290,6 +292,64 @@ TEST(JupiterEvents, TableAgainstAstronomyEngine) {
     worst.Add(std::max(std::fabs(startError), std::fabs(endError)), row.index());
   }
   worst.Report();
+}
+
+}  // namespace
+
+namespace {
+
+// The Sun's bar on the Jupiter Events page against PyEphem
+// (tests/reference/short_dips.csv): at polar sites near the start and end of
+// the midnight sun and the polar night, a dip below the horizon (or a rise
+// above it) shorter than an hour is on the bar: the day's first rise and
+// first set within 3 minutes, and a way the day does not hold stands as its
+// start or end. Mended: the bar took the Sun's place at 21:00 and missed
+// such dips ("up all day" at Ny-Alesund, GMT +2, on 2027-08-27).
+TEST(JupiterEventsSunBar, ShortDipsAgainstPyEphem) {
+  constexpr double kTolerance = 3.0 / 60.0;  // hours
+  const PlanetFormDateRecord savedDate = PlanetFormDate;
+  const auto savedSite = ObserverSite;
+  const auto savedHorizon = Preferences.Horizon;
+  Preferences.Horizon = 0;
+  int rows = 0;
+  for (const ReferenceTable::Row& row : ReferenceTable("short_dips.csv")) {
+    if (row.text("body") != "sun") continue;
+    SCOPED_TRACE(row.text("site") + " GMT " + row.text("offset") + " " + row.text("year") + "-" +
+                 row.text("month") + "-" + row.text("day") + ": " + row.text("crossings"));
+    PlaceObserverSite(row("lat"), row("lon_east"), static_cast<int>(row("offset")));
+    PlanetFormDate.year = static_cast<int>(row("year"));
+    PlanetFormDate.month = static_cast<int>(row("month"));
+    PlanetFormDate.day = static_cast<int>(row("day"));
+    double firstRise = -1, firstSet = -1;
+    const std::string crossings = row.text("crossings");
+    for (size_t at = 0; at < crossings.size();) {
+      size_t end = crossings.find(';', at);
+      if (end == std::string::npos) end = crossings.size();
+      const std::string item = crossings.substr(at, end - at);
+      double& slot = item.back() == 'r' ? firstRise : firstSet;
+      if (slot < 0) slot = std::atof(item.c_str());
+      at = end + 1;
+    }
+    const RiseTransitSetTimes t = JupiterEventsBarTimes(0);
+    ASSERT_EQ(static_cast<int>(t.course), static_cast<int>(DayCourse::kCrosses));
+    EXPECT_EQ(t.rises, firstRise >= 0);
+    EXPECT_EQ(t.sets, firstSet >= 0);
+    if (t.rises && firstRise >= 0) {
+      EXPECT_NEAR(t.otherRise ? std::fmin(t.rise, *t.otherRise) : t.rise, firstRise, kTolerance);
+    } else {
+      EXPECT_EQ(t.rise, 0.0) << "up from the day's start";
+    }
+    if (t.sets && firstSet >= 0) {
+      EXPECT_NEAR(t.otherSet ? std::fmin(t.set, *t.otherSet) : t.set, firstSet, kTolerance);
+    } else {
+      EXPECT_EQ(t.set, kNeverSetsEnd) << "up to the day's end";
+    }
+    ++rows;
+  }
+  EXPECT_GE(rows, 30);
+  PlanetFormDate = savedDate;
+  ObserverSite = savedSite;
+  Preferences.Horizon = savedHorizon;
 }
 
 }  // namespace

@@ -1079,6 +1079,53 @@ TEST_F(PlanetAssistantForm, RiseSetRowsOfShortDipsAgainstPyEphem) {
   EXPECT_GE(compared, 50);
 }
 
+// Mercury, Venus and Mars near their circumpolar limit at Ny-Alesund
+// (PyEphem, tests/reference/planet_grazing_days.csv) on the Rise&Set view: the
+// row's rise is the date's first within 4 minutes and the minute, its set
+// likewise, and "-----" stands where the date holds none of that way.
+// Mended: a day with a set and no rise showed a rise at 00h00, and a grazing
+// day showed the next day's crossings wrapped into it.
+TEST_F(PlanetAssistantForm, RiseSetRowsOfGrazingPlanetsAgainstPyEphem) {
+  StartQuietly();
+  const ReferenceTable table("planet_grazing_days.csv");
+  int compared = 0;
+  for (const ReferenceTable::Row& row : table) {
+    const std::string name = row.text("body");
+    const int body = name == "mercury" ? kBodyMercury : name == "venus" ? kBodyVenus : kBodyMars;
+    SCOPED_TRACE(name + " GMT " + row.text("offset") + " " + row.text("year") + "-" + row.text("month") + "-" +
+                 row.text("day") + ": " + row.text("crossings"));
+    PlaceObserverSite(78.0 + 55.0 / 60.0, 11.0 + 56.0 / 60.0, int(row("offset")));
+    Preferences.Horizon = 0;
+    DrawnTexts drawn;
+    OpenRiseSetViewOn(row, &drawn);
+    double firstRise = -1, firstSet = -1;
+    std::stringstream crossings(row.text("crossings"));
+    std::string item;
+    while (std::getline(crossings, item, ';')) {
+      double& slot = item.back() == 'r' ? firstRise : firstSet;
+      if (slot < 0) slot = std::atof(item.c_str());
+    }
+    const auto cells = RowTexts(drawn, body, [](const std::string& text) {
+      return TimeOrHyphens(text) || text.find("all day") != std::string::npos;
+    });
+    ASSERT_EQ(cells.size(), 3u) << (cells.empty() ? "" : cells[0].second);
+    const auto check = [&](const std::string& cell, double want, const char* way) {
+      if (want < 0) {
+        EXPECT_EQ(cell, "-----") << way;
+        return;
+      }
+      const double shown = DrawnTableHours(cell);
+      ASSERT_GE(shown, 0) << way << " " << cell;
+      EXPECT_LE(std::fabs(shown - want) * 60, 5.0) << way << " " << cell;
+    };
+    check(cells[0].second, firstRise, "rise");
+    check(cells[2].second, firstSet, "set");
+    ++compared;
+    Leave();
+  }
+  EXPECT_GE(compared, 20);
+}
+
 // The Moon's row of the Rise&Set view on the days a circumpolar spell begins
 // or ends (astronomy-engine, tests/reference/moon_polar_spells.csv):
 // Longyearbyen 10 March 2027, the Moon rises and stays up (set "-----"; the row

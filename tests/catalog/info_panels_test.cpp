@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -14,6 +16,7 @@
 #include "catalog/object_tables.h"
 #include "records/preferences.h"
 #include "tests/support/observer_site.h"
+#include "tests/support/reference_table.h"
 
 namespace {
 
@@ -352,6 +355,64 @@ TEST(ObjectPictures, ViewerStepsThroughRowsWithPictures) {
       },
       [] { return true; });
   EXPECT_EQ(tried, 11);
+}
+
+}  // namespace
+
+namespace {
+
+// The bars of the object information, the Finder and the NightTripper give
+// the Sun, the Moon and Venus at polar sites by the Rise&Set view's rules
+// (PyEphem, tests/reference/short_dips.csv): the day's first rise and first
+// set within 4 minutes, and a way the day does not hold stands as its start
+// (rise 0) or end (set 23.99), never a crossing of the day before or after
+// wrapped into it. Mended: the Moon's rise of the next morning (24h plus)
+// stood as a rise at the day's start, a short dip's missing way as a time.
+TEST(InfoPanels, BodyBarsHoldTheDaysCrossingsAgainstPyEphem) {
+  constexpr double kTolerance = 4.0 / 60.0;  // hours
+  const ObserverSiteRecord savedSite = ObserverSite;
+  const int32_t savedHorizon = Preferences.Horizon;
+  Preferences.Horizon = 0;
+  int rows = 0;
+  for (const ReferenceTable::Row& row : ReferenceTable("short_dips.csv")) {
+    const std::string body = row.text("body");
+    SCOPED_TRACE(row.text("site") + " " + body + " GMT " + row.text("offset") + " " + row.text("year") + "-" +
+                 row.text("month") + "-" + row.text("day") + ": " + row.text("crossings"));
+    PlaceObserverSite(row("lat"), row("lon_east"), static_cast<int>(row("offset")));
+    ObjectRecord rec{};
+    rec.Type = 27;
+    rec.Catalog = kCatPlanet;
+    rec.Number = body == "sun" ? 0 : body == "moon" ? 1 : 3;
+    std::snprintf(rec.Name, sizeof rec.Name, "%s", body == "sun" ? "Sun" : body == "moon" ? "Moon" : "Venus");
+    double firstRise = -1, firstSet = -1;
+    const std::string crossings = row.text("crossings");
+    for (size_t at = 0; at < crossings.size();) {
+      size_t end = crossings.find(';', at);
+      if (end == std::string::npos) end = crossings.size();
+      const std::string item = crossings.substr(at, end - at);
+      double& slot = item.back() == 'r' ? firstRise : firstSet;
+      if (slot < 0) slot = std::atof(item.c_str());
+      at = end + 1;
+    }
+    const int y = static_cast<int>(row("year")), m = static_cast<int>(row("month")), d = static_cast<int>(row("day"));
+    for (const InfoRiseSetTimes& t : {InfoRiseSet(rec, y, m, d), PanelRiseSet(rec, y, m, d)}) {
+      ASSERT_EQ(static_cast<int>(t.course), static_cast<int>(DayCourse::kCrosses));
+      const double rise = t.otherRise ? std::fmin(t.rise, *t.otherRise) : t.rise;
+      const double set = t.otherSet ? std::fmin(t.set, *t.otherSet) : t.set;
+      if (firstRise >= 0)
+        EXPECT_NEAR(rise, firstRise, kTolerance) << "rise";
+      else
+        EXPECT_EQ(t.rise, 0.0) << "up from the day's start";
+      if (firstSet >= 0)
+        EXPECT_NEAR(set, firstSet, kTolerance) << "set";
+      else
+        EXPECT_EQ(t.set, kNeverSetsEnd) << "up to the day's end";
+    }
+    ++rows;
+  }
+  EXPECT_GE(rows, 50);
+  ObserverSite = savedSite;
+  Preferences.Horizon = savedHorizon;
 }
 
 }  // namespace

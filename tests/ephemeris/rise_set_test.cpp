@@ -825,3 +825,45 @@ TEST(ShortDips, EveryCrossingOfTheDayAgainstPyEphem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Planets near their circumpolar limit at Ny-Alesund against PyEphem
+// (tests/reference/planet_grazing_days.csv): the days about each stretch
+// below or above the limit shorter than three hours, at GMT 0, +1 and +2.
+// The first rise and the first set the local date holds, each within 4
+// minutes, as the Rise&Set view and the information panels take them; a way
+// the date does not hold is none, never a crossing of the day before or
+// after nor the day's start. Mended: a day with a set and no rise gave a rise
+// at 00:00, and a grazing day's times wrapped from the next day.
+TEST(GrazingPlanets, EachWayTheDateHoldsAgainstPyEphem) {
+  constexpr double kTolerance = 4.0 / 60.0;  // hours
+  int rows = 0;
+  for (const ReferenceTable::Row& row : ReferenceTable("planet_grazing_days.csv")) {
+    const int y = Int(row, "year"), m = Int(row, "month"), d = Int(row, "day");
+    const std::string name = row.text("body");
+    SCOPED_TRACE(name + " GMT " + row.text("offset") + " " + std::to_string(y) + "-" + std::to_string(m) + "-" +
+                 std::to_string(d) + ": " + row.text("crossings"));
+    const BodyId body = name == "mercury" ? kBodyMercury : name == "venus" ? kBodyVenus : kBodyMars;
+    PlaceObserverSite(78.0 + 55.0 / 60.0, 11.0 + 56.0 / 60.0, Int(row, "offset"));
+    const RiseTransitSetTimes t = BodyRiseSetAtHorizon(body, y, m, d, 0.0);
+    double firstRise = -1, firstSet = -1;
+    for (const ShortDipCrossing& c : ShortDipReference(row.text("crossings"))) {
+      double& slot = c.rising ? firstRise : firstSet;
+      if (slot < 0) slot = c.hours;
+    }
+    ASSERT_EQ(static_cast<int>(t.course), static_cast<int>(DayCourse::kCrosses));
+    EXPECT_EQ(t.rises, firstRise >= 0) << "rise " << t.rise;
+    EXPECT_EQ(t.sets, firstSet >= 0) << "set " << t.set;
+    if (t.rises && firstRise >= 0) {
+      EXPECT_NEAR(t.rise, firstRise, kTolerance);
+    }
+    if (t.sets && firstSet >= 0) {
+      EXPECT_NEAR(t.set, firstSet, kTolerance);
+    }
+    ++rows;
+  }
+  EXPECT_GE(rows, 20);
+}
+
+}  // namespace
