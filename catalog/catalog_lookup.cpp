@@ -294,12 +294,32 @@ int GetCatalogObject(int32_t code, int32_t index, ObjectRecord* rec, char* name,
 
 int ProgramRecordOfLine(ObjectRecord* rec, int32_t* index) {
   const int code = ProgramObjectOfLine(*rec, index);
-  if (code == kListMemo) return code;
+  const int cat = static_cast<int>(rec->Catalog);
   ObjectRecord program{};
   char name[kNameSize] = "", second[kNameSize] = "";
-  if (code == kListStar) LoadDefaultStars(0);  // the bright stars' places
-  if (GetCatalogObject(code == kListBody ? kCatPlanet : kCatBrightStars, *index, &program, name, second, 1, nullptr))
-    *rec = program;
+  bool found = false;
+  if (code == kListMemo) {
+  } else if (const NamedList* list = FindNamedList(cat)) {
+    // The list's own record, as its list entries hold it.
+    found = list->get(*index, &program) != 0;
+  } else if (code == kListBody || code == kListStar || code == kListComet || code == kListConstellation ||
+             code == kListMeteorShower) {
+    if (cat == kCatBrightStars) LoadDefaultStars(0);  // the bright stars' places
+    found = GetCatalogObject(cat, *index, &program, name, second, 1, nullptr) != 0;
+    // A constellation's record goes by its abbreviation.
+    if (found && cat == kCatConstellation) SetRecordName(&program, name);
+  } else {
+    found = GetObjectRecord(*index, &program) != 0;
+  }
+  if (!found) {
+    // A line that is no object the program holds is the user's own, under
+    // the user catalogue's code: no road reads a record of another
+    // catalogue by its number.
+    rec->Catalog = kCatUser;
+    *index = rec->Number;
+    return kListMemo;
+  }
+  *rec = program;
   return code;
 }
 

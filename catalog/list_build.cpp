@@ -227,10 +227,14 @@ void AddUserObjects(const ProgressBox& box) {
     }
     int32_t index = i;
     const int listCode = UserObjectListCode(rec, i, &index);
-    // A line that is the program's body or bright star is listed as that
-    // object, with its place and magnitude.
+    // A line that is the program's object is listed wholly as that object
+    // (its place, magnitude and name as the program's own rows have them);
+    // any other as the line's own, under its own name.
     int32_t programIndex = 0;
-    if (ProgramRecordOfLine(&rec, &programIndex) != kListMemo) index = programIndex;
+    if (ProgramRecordOfLine(&rec, &programIndex) != kListMemo) {
+      TestAndAdd(rec, listCode, programIndex);
+      continue;
+    }
     char name[15];
     std::snprintf(name, sizeof name, "%.14s", rec.Name);
     TestAndAdd(rec, listCode, index, name);
@@ -523,7 +527,7 @@ void UpdateMovingSelectionEntries(int year, int month, int day, int hour, int mi
       e.SetMagnitude10(MagnitudeTenths(p.magnitude));
       e.SetSizes(static_cast<int16_t>(p.diameter), static_cast<int16_t>(p.diameter));
       e.SetConstellation(static_cast<int16_t>(FindConstellation(p.ra, p.dec, jd)));
-    } else if (e.TypeIndex() == kTypeComet || e.TypeIndex() == kTypeMinorPlanet) {
+    } else if (e.ListCodeValue() == kListComet) {
       CometRecord comet{};
       CometPlace place;
       if (!CometPlaceAt(e.RecordIndex(), jd, year, &comet, &place)) continue;

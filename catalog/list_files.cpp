@@ -470,8 +470,14 @@ class UserObjectMatcher {
  public:
   UserObjectMatcher() : objects_(UserCatalogObjects()) {
     byNumber_.reserve(objects_.size());
-    for (size_t i = 0; i < objects_.size(); ++i)
-      byNumber_.push_back({Key(objects_[i].Catalog, objects_[i].Number), static_cast<int32_t>(i)});
+    // Under the catalogue its entry holds: a line that is its own object
+    // is listed under the user catalogue's code (ProgramRecordOfLine).
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      int32_t index = 0;
+      const uint32_t catalog = ProgramObjectOfLine(objects_[i], &index) == kListMemo ? uint32_t(kCatUser)
+                                                                                       : objects_[i].Catalog;
+      byNumber_.push_back({Key(catalog, objects_[i].Number), static_cast<int32_t>(i)});
+    }
     std::sort(byNumber_.begin(), byNumber_.end());
   }
   // The object's index in the user catalogue; -1 when it holds none such.
@@ -548,36 +554,17 @@ int ImportListText(std::string_view memo, std::string_view source) {
   std::vector<SelectionEntry> filled(size_t(capacity) + 1);
   SelectionList.shownCount = 0;
   SelectionFillLimit = capacity;
-  std::optional<UserObjectMatcher> userObjects;  // made at the first line that asks
   for (size_t k = 0; k < lines.size(); ++k) {
     ObjectRecord rec = lines[k].rec;
-    int32_t listCode = kListMemo;
-    int32_t recordIndex = rec.Number;
-    const int cat = static_cast<int>(rec.Catalog);
-    int (*get)(int32_t, ObjectRecord*) = nullptr;
-    int code = 0;
-    if (cat == kCatMessier) get = GetMessierObject, code = kListMessier;
-    if (cat == kCatCaldwell) get = GetCaldwellObject, code = kListCaldwell;
-    if (cat == kCatHerschel) get = GetHerschelObject, code = kListHerschel;
-    if (cat == kCatBestNgc) get = GetBestNgcObject, code = kListBestNgc;
-    ObjectRecord own{};
-    const int32_t number = rec.Number;
-    if (get && !userObjects) userObjects.emplace();
-    if (get && userObjects->Find(rec.Catalog, rec.Number, rec.Name, rec.Ra, rec.Dec) < 0 && get(number - 1, &own)) {
-      rec = own;
-      listCode = code;
-      recordIndex = number - 1;
-    } else {
-      // A body or bright star as the user-objects list takes the line.
-      int32_t index = 0;
-      const ObjectRecord line = rec;
-      const int program = ProgramRecordOfLine(&rec, &index);
-      // A body's entry keeps the place its line was written with, the
-      // list's moment's (every road places a body anew): a list comes back
-      // from its memo as it left.
-      if (program == kListBody) rec.Ra = line.Ra, rec.Dec = line.Dec;
-      if (program != kListMemo) listCode = program, recordIndex = index;
-    }
+    // The program's object when its number and name both name it, else the
+    // line's own (ProgramRecordOfLine).
+    int32_t recordIndex = 0;
+    const ObjectRecord line = rec;
+    const int listCode = ProgramRecordOfLine(&rec, &recordIndex);
+    // A body's entry keeps the place its line was written with, the list's
+    // moment's (every road places a body anew): a list comes back from its
+    // memo as it left.
+    if (listCode == kListBody) rec.Ra = line.Ra, rec.Dec = line.Dec;
     if (SelectionList.shownCount >= SelectionFillLimit) {
       const size_t left = lines.size() - k;
       char message[64];

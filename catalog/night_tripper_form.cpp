@@ -258,18 +258,22 @@ void ComposeTripperRecord(const SelectionEntry& e, ObjectRecord* out, char* name
         std::snprintf(name, nameSize, "%s%ld", NightTripperPrefix(catalog), static_cast<long>(e.ObjectNumber()));
       } else {
         rec = RecordFromEntry(e);
+        // A user's own object goes by its line's number: its record index
+        // is the line's row, no record of a catalogue.
+        const bool own = e.ListCodeValue() == kListMemo || catalog == kCatUser;
+        if (own) rec.Number = e.ObjectNumber();
         // Its name tells a user's object of the planet type under a body's
         // number from that body (its place is the line's).
         std::snprintf(rec.Name, sizeof rec.Name, "%.14s", e.Name());
         if (e.Name()[0])
           std::snprintf(name, nameSize, "%.14s", e.Name());
         else
-          std::snprintf(name, nameSize, "%s%d", NightTripperPrefix(catalog), index);
+          std::snprintf(name, nameSize, "%s%d", NightTripperPrefix(catalog), own ? e.ObjectNumber() : index);
         if (rec.Type != kStarType) *picture = ClassPicture(rec);
         // A user's own object (a line of the user catalogue or a memo): the
         // object information shows it, under the name the panel shows and
         // the number its line gives.
-        if (e.ListCodeValue() == kListMemo || catalog == kCatUser) {
+        if (own) {
           ObjectRecord target = rec;
           target.Number = e.ObjectNumber();
           SetObjectInfoOwnTarget(&target, name);

@@ -5,10 +5,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 #include "catalog/constellations.h"
 #include "catalog/default_stars.h"
+#include "catalog/feature_records.h"
+#include "catalog/meteor_showers.h"
+#include "catalog/named_lists.h"
+#include "catalog/object_files.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/object_tables.h"
 #include "catalog/record_file.h"
@@ -33,6 +38,7 @@ constexpr int kCatalogConstellation = 13;
 constexpr int kSelectionListTypeConstellation = 14;
 constexpr int kSelectionListTypeStar = 30;  // a star: its class code is its colour
 constexpr int kCatalogNamedStar = 54;
+constexpr int kPlanetTypeIndexOfDate = 27;
 constexpr char kListMemory[] = "Not enough memory for the object list.";
 
 const char* CatalogPrefix(int code) {
@@ -132,7 +138,8 @@ void SelectionEntry::SetChartFlag(uint16_t v) { bytes[70] = v != 0 ? 1 : 0; }
 bool SelectionEntry::PlaceOfDate() const {
   // Any other byte (a damaged list) is read as an older list's 0.
   if (Frame() == kFrameOfDate || Frame() == kFrameJ2000) return Frame() == kFrameOfDate;
-  return TypeIsOfDate(TypeIndex());
+  if (!TypeIsOfDate(TypeIndex()) || CatalogCode() == kCatUser) return false;
+  return TypeIndex() != kPlanetTypeIndexOfDate || EntryIsProgramBody(*this);
 }
 
 int MaxSelectedCount() {
@@ -204,20 +211,115 @@ bool SameObjectName(const char* a, const char* b) {
          });
 }
 
+namespace {
+// Whether a line's name is one of an object's names (SameObjectName).
+bool NamesOneOf(const char* name, std::initializer_list<std::string_view> names) {
+  for (std::string_view n : names) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*s", static_cast<int>(std::min<size_t>(n.size(), 31)), n.data());
+    if (text[0] && SameObjectName(name, text)) return true;
+  }
+  return false;
+}
+
+std::string Designation(int catalog, long number) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%ld", CatalogPrefix(catalog), number);
+  std::string_view v(text);
+  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+  return std::string(v);
+}
+
+// The record of the object file of that catalogue and number (its records
+// are sorted by number); -1 for none.
+int32_t ObjectFileRecordOf(int catalog, int32_t number, ObjectRecord* out) {
+  const CatalogCode& c = CatalogCodeTable[catalog];
+  if (c.FirstRecord >= c.EndRecord) return -1;
+  int64_t lo = c.FirstRecord, hi = int64_t(c.EndRecord) - 1;
+  while (lo <= hi) {
+    const int64_t mid = (lo + hi) / 2;
+    if (!GetObjectRecord(static_cast<int32_t>(mid), out)) return -1;
+    if (out->Number == number && out->Catalog == uint32_t(catalog)) return static_cast<int32_t>(mid);
+    if (number < out->Number)
+      hi = mid - 1;
+    else
+      lo = mid + 1;
+  }
+  return -1;
+}
+}  // namespace
+
 int ProgramObjectOfLine(const ObjectRecord& rec, int32_t* index) {
   *index = rec.Number;
   const int n = rec.Number;
+  const int cat = static_cast<int>(rec.Catalog);
   const int typeClass = ObjectTypeClass(rec.Type);
-  if (typeClass == kListBody && rec.Catalog == kCatPlanet && n >= 0 && n <= 9 && SameObjectName(rec.Name, BodyNames[n]))
-    return kListBody;
-  if (typeClass == kListStar && rec.Catalog == kCatBrightStars && n >= 0 && n < BrightStarCount()) {
-    BrightStarRecord star{};
-    if (GetBrightStarRecord(n, &star) && SameObjectName(rec.Name, star.Name)) return kListStar;
+  switch (cat) {
+    case kCatPlanet:
+      if (typeClass == kListBody && n >= 0 && n <= 9 && SameObjectName(rec.Name, BodyNames[n])) return kListBody;
+      return kListMemo;
+    case kCatBrightStars: {
+      BrightStarRecord star{};
+      if (typeClass == kListStar && n >= 0 && n < BrightStarCount() && GetBrightStarRecord(n, &star) &&
+          SameObjectName(rec.Name, star.Name))
+        return kListStar;
+      return kListMemo;
+    }
+    case kCatUser:
+    case kCatNone:
+      return kListMemo;
+    case kCatMessier:
+    case kCatCaldwell:
+    case kCatHerschel:
+    case kCatBestNgc: {
+      // Numbered from 1; named by the list's designation ("M42") or by the
+      // name its list entry shows ("NGC1976").
+      ObjectRecord object{};
+      const NamedList* list = FindNamedList(cat);
+      if (!list || n < 1 || n > list->size || !list->get(n - 1, &object)) return kListMemo;
+      const std::string own = Designation(cat, n), listed = Designation(int(object.Catalog), object.Number);
+      if (!NamesOneOf(rec.Name, {own, listed})) return kListMemo;
+      *index = n - 1;
+      return cat == kCatMessier ? kListMessier : cat == kCatCaldwell ? kListCaldwell
+                                                : cat == kCatHerschel ? kListHerschel : kListBestNgc;
+    }
+    case kCatComet: {
+      CometRecord comet{};
+      if (n < 0 || !PeekCometRecord(n, &comet)) return kListMemo;
+      return NamesOneOf(rec.Name, {std::string_view(comet.Name, strnlen(comet.Name, sizeof comet.Name))})
+                 ? kListComet
+                 : kListMemo;
+    }
+    case kCatConstellation:
+      if (n < 0 || n >= kConstellationRows) return kListMemo;
+      return NamesOneOf(rec.Name, {ConstellationTable[n].Abbreviation, ConstellationTable[n].Genitive})
+                 ? kListConstellation
+                 : kListMemo;
+    case kCatMeteorShower:
+      if (n < 0 || n >= kMeteorShowers) return kListMemo;
+      return NamesOneOf(rec.Name, {MeteorShowerTable[n].Name}) ? kListMeteorShower : kListMemo;
+    case kCatHr:
+    case kCatHipparcos:
+    case kCatTycho: {
+      // A star of the star files, named by its designation.
+      const std::string own = cat == kCatTycho ? Designation(cat, n / 100000) + "-" + std::to_string(n % 100000) + "-1"
+                                               : Designation(cat, n);
+      return n >= 0 && NamesOneOf(rec.Name, {own}) ? kListStar : kListMemo;
+    }
+    default: {
+      // A catalogue of the object file, named by its designation ("NGC224").
+      if (cat < 0 || cat >= kCatalogCodes || !NamesOneOf(rec.Name, {Designation(cat, n)})) return kListMemo;
+      ObjectRecord object{};
+      const int32_t record = ObjectFileRecordOf(cat, n, &object);
+      if (record < 0) return kListMemo;
+      *index = record;
+      return ObjectTypeClass(object.Type);
+    }
   }
-  return kListMemo;
 }
 
 bool RecordIsProgramBody(const ObjectRecord& rec) {
+  if (rec.Catalog != kCatPlanet) return false;
   int32_t index = 0;
   return ProgramObjectOfLine(rec, &index) == kListBody;
 }
@@ -246,11 +348,19 @@ bool EntryIsProgramBody(const SelectionEntry& e) { return RecordIsProgramBody(Li
 int EntrySymbolType(const SelectionEntry& e) { return SymbolTypeOf(LineRecordOfEntry(e)); }
 
 int UserObjectListCode(const ObjectRecord& rec, int32_t row, int32_t* index) {
-  const int listCode = ObjectTypeClass(rec.Type);
+  const int program = ProgramObjectOfLine(rec, index);
+  if (program != kListMemo) return program;
+  // The body's and the bright star's codes read their record index as a
+  // body or a bright-star row: a line of the user's is neither.
   *index = row;
-  if ((listCode == kListBody && rec.Catalog == kCatPlanet) || (listCode == kListStar && rec.Catalog == kCatBrightStars))
-    return ProgramObjectOfLine(rec, index);
-  return listCode;
+  const int listCode = ObjectTypeClass(rec.Type);
+  return listCode == kListBody || listCode == kListStar ? kListMemo : listCode;
+}
+
+bool PlaceIsOfDate(const ObjectRecord& rec) {
+  if (!TypeIsOfDate(rec.Type) || rec.Catalog == kCatUser) return false;
+  if (rec.Type == kPlanetTypeIndexOfDate) return RecordIsProgramBody(rec);
+  return rec.Catalog == kCatComet;
 }
 
 int ObjectTypeClass(int typeIndex) {
@@ -348,7 +458,7 @@ bool EntryStandsFor(const SelectionEntry& entry, int32_t number, int catalog, co
     const bool body = RecordIsProgramBody(other);
     if (body != EntryIsProgramBody(entry)) return false;
     if (body) return true;
-  } else if (entry.ListCodeValue() == kListBody || TypeIsOfDate(entry.TypeIndex())) {
+  } else if (entry.ListCodeValue() == kListBody || entry.PlaceOfDate()) {
     return true;
   }
   if (name && name[0] && std::strncmp(entry.Name(), name, kEntryNameMax) == 0) return true;

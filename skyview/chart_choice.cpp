@@ -28,8 +28,12 @@ int EntryLimit() {
 // code names none or the catalogue cannot give it.
 bool CatalogueRecord(const SelectionEntry& e, ObjectRecord* out) {
   const int index = e.RecordIndex();
+  // A user's own object is its entry: its record index is its line's row
+  // or number, no record of a catalogue.
+  if (e.CatalogCode() == kCatUser) return false;
   switch (e.ListCodeValue()) {
-    case kListBody: return false;
+    case kListBody:
+    case kListMemo: return false;
     case kListStar:
       // A bright star's record is its place of the moment and its magnitude.
       return e.CatalogCode() == kCatBrightStars && BrightStarMagnitude(index, &out->Magnitude);

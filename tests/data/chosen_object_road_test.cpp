@@ -11,6 +11,7 @@
 // added, byte for byte after a restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "catalog/default_stars.h"
+#include "catalog/list_files.h"
 #include "catalog/list_manager_form.h"
 #include "catalog/object_info_state.h"
 #include "catalog/selected_object.h"
@@ -846,33 +849,67 @@ TEST_F(ChosenObjectRoad, AUserLineUnderAnotherBodysNumberIsItsOwnObjectOnTheChar
   }
 }
 
+// The apparent places of date and altitudes of the user-line roads' own
+// places (ERFA's, tests/data/data/user_line_places.csv: J2000 hours and
+// degrees, then of date, then the altitude), by J2000 place.
+struct UserLinePlace {
+  double ra, dec, altitude;
+};
+std::map<std::pair<double, double>, UserLinePlace> UserLinePlaces() {
+  std::map<std::pair<double, double>, UserLinePlace> places;
+  std::ifstream in(std::string(ORV_TEST_DATA) + "/user_line_places.csv");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    double v[5] = {};
+    size_t pos = 0;
+    for (double& x : v) {
+      const size_t next = line.find(',', pos);
+      x = std::stod(line.substr(pos, next - pos));
+      pos = next + 1;
+    }
+    places[{v[0], v[1]}] = {v[2], v[3], v[4]};
+  }
+  return places;
+}
+
 // Each line of a user catalogue is one object on every road: the line's own
-// (its place, magnitude and constellation) or wholly the program's body or
-// bright star, when its number names what its name names. Lines: one with no
-// name under Jupiter's number at 3 h +17 degrees (Aries), "Mars" under
-// Jupiter's number at 4 h +50 (Perseus), "Mars" under Mars's own number at a
-// place of the user's (Mars: PyEphem's place, tests/data/data/
-// user_line_bodies.csv, in Leo), "Achernar" under Achernar's own row at a
-// place of the user's (Achernar: the Bright Star Catalogue's place, V 0.46,
-// in Eridanus, never up at the start-up site). Followed from the user-objects
-// list to the chart's target, the object information opened from the chart,
-// the goto, tonight's list's panel with its altitude at transit, the object
-// information opened from there by Tools, and the object information's own
-// "User Catalog" page, which draws Jupiter's moons only for Jupiter. Both
-// sizes.
+// (its name, place, magnitude and constellation, its numbers J2000.0 whatever
+// its type) or wholly the program's object, when its number names what its
+// name names. One row for each kind of catalogue a prefix or a type names:
+// the bodies' (an unnamed line and "Mars" under Jupiter's number, "Mars"
+// under Mars's own number: PyEphem's place, tests/data/data/
+// user_line_bodies.csv, in Leo), the bright stars' ("Achernar" under its own
+// row: the Bright Star Catalogue's place, V 0.46, in Eridanus, never up at
+// the start-up site), the user's own prefix (a galaxy at the unnamed planet
+// line's numbers: both stand at ERFA's one place of date), the comets'
+// ("Halley" and an unnamed line under comet records 1 and 0), the Messier
+// list's ("Foo" under 42; "M31" under 31, wholly M31 at NGC 224's place of
+// OpenNGC), the constellations' ("Ori" under row 5, Ara), the meteor
+// showers' ("Qux" under shower 1) and the star files' ("Quux" under HR 424).
+// Own places of date and altitudes: ERFA's (tests/data/data/
+// user_line_places.csv). Followed from the user-objects list to the chart's
+// target, the object information opened from the chart, the goto, tonight's
+// list's panel with its altitude at transit, the object information opened
+// from there by Tools, the object information's own "User Catalog" page,
+// which draws Jupiter's moons only for Jupiter, and a memo export imported
+// again. Both sizes.
 TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEveryRoad) {
   std::map<std::string, std::pair<double, double>> bodies = UserLineBodies();
   ASSERT_EQ(bodies.size(), 2u);
+  const std::map<std::pair<double, double>, UserLinePlace> places = UserLinePlaces();
+  ASSERT_EQ(places.size(), 9u);
   constexpr Reference kAchernar{"Achernar", 1.0 + 37.0 / 60 + 42.85 / 3600, -(57.0 + 14.0 / 60 + 12.3 / 3600),
                                 "HR472"};
-  enum class Is { kOwn, kBody, kStar };
+  constexpr Reference kM31{"M31", 10.6847929 / 15, 41.2690650};  // NGC 224
+  enum class Is { kOwn, kBody, kStar, kListed };
   struct Line {
     const char* text;
     const char* name;     // as the list names its entry
     const char* shown;    // as the object information names it
     int listCode;
     Is is;
-    double ra, dec;       // the place every road must give (J2000 for the star)
+    double ra, dec;       // the place the line or the catalogue gives (J2000 but for the body)
     const char* constellation;
     double magnitude, magnitudeWithin;
     bool up;              // above the horizon at the road's moment
@@ -886,10 +923,32 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
        bodies["Mars"].first, bodies["Mars"].second, "Leo", -0.5, 1.5, false},
       {"      ;1;Achernar;1STAR; ;18:36:56;+38:47:01;7.7;0;0;0", "Achernar", "Achernar", kListStar, Is::kStar,
        kAchernar.ra, kAchernar.dec, "Eri", 0.46, 0.1, false},
+      {"U;21;SamePlace;GALXY; ;03:00:00;+17:00:00;9.3;0;0;0", "SamePlace", "SamePlace", 6, Is::kOwn, 3.0, 17.0,
+       "Ari", 9.3, 0.01, true},
+      {"Comet;1;Halley;COMET; ;08:00:00;+20:00:00;11.0;0;0;0", "Halley", "Halley", 99, Is::kOwn, 8.0, 20.0, "Gem",
+       11.0, 0.01, true},
+      {"Comet;0;;COMET; ;10:00:00;+30:00:00;11.1;0;0;0", "", "User0", 99, Is::kOwn, 10.0, 30.0, "LMi", 11.1, 0.01,
+       true},
+      {"M;42;Foo;GALXY; ;06:00:00;+40:00:00;9.4;0;0;0", "Foo", "Foo", 6, Is::kOwn, 6.0, 40.0, "Aur", 9.4, 0.01,
+       true},
+      {"M;31;M31;GALXY; ;01:00:00;+25:00:00;9.5;0;0;0", "M31", "M31", kListMessier, Is::kListed, kM31.ra, kM31.dec,
+       "And", 3.4, 0.11, true},
+      {"      ;5;Ori;CONST; ;02:00:00;+60:00:00;8.0;0;0;0", "Ori", "Ori", 99, Is::kOwn, 2.0, 60.0, "Cas", 8.0, 0.01,
+       true},
+      {"Meteor;1;Qux;METEOR; ;23:00:00;+10:00:00;7.0;0;0;0", "Qux", "Qux", 99, Is::kOwn, 23.0, 10.0, "Peg", 7.0,
+       0.01, true},
+      {"HR;424;Quux;1STAR; ;01:00:00;+25:00:00;6.5;0;0;0", "Quux", "Quux", kListMemo, Is::kOwn, 1.0, 25.0, "Psc",
+       6.5, 0.01, true},
   };
+  constexpr size_t kLines = std::size(lines);
   // The place a road of date gives for a line, and how close it must be.
   const auto placeOfDate = [&](const Line& l) {
-    return l.is == Is::kStar ? OfDate(kAchernar, 2026) : Reference{l.name, l.ra, l.dec};
+    if (l.is == Is::kStar) return OfDate(kAchernar, 2026);
+    if (l.is == Is::kListed) return OfDate(kM31, 2026);
+    if (l.is == Is::kBody) return Reference{l.name, l.ra, l.dec};
+    const auto p = places.find({l.ra, l.dec});
+    EXPECT_NE(p, places.end()) << l.text;
+    return p == places.end() ? Reference{l.name, 0, 0} : Reference{l.name, p->second.ra, p->second.dec};
   };
   const auto within = [](const Line& l) { return l.is == Is::kOwn ? 0.01 : 0.1; };
   const auto magnitudeOf = [](const std::string& text) { return std::stod(text); };
@@ -915,22 +974,22 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
     ASSERT_TRUE(GetBrightStarRecord(1, &row1));
     ASSERT_EQ(std::string(row1.Name, strnlen(row1.Name, sizeof row1.Name)), "Achernar");
     ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuUserObjects); });
-    ASSERT_EQ(SelectionList.shownCount, 4);
-    int rows[4] = {-1, -1, -1, -1};
+    ASSERT_EQ(SelectionList.shownCount, int(kLines));
+    int rows[kLines];
+    std::fill(std::begin(rows), std::end(rows), -1);
     for (int r = 0; r < SelectionList.shownCount; ++r) {
       const SelectionEntry& e = *SelectionList.shownEntries[size_t(r)];
-      for (size_t k = 0; k < 4; ++k)
+      for (size_t k = 0; k < kLines; ++k)
         if (std::string(e.Name()) == lines[k].name && int(e.ListCodeValue()) == lines[k].listCode) rows[k] = r;
     }
-    for (size_t k = 0; k < 4; ++k) ASSERT_GE(rows[k], 0) << lines[k].text;
+    for (size_t k = 0; k < kLines; ++k) ASSERT_GE(rows[k], 0) << lines[k].text;
 
-    for (size_t k = 0; k < 4; ++k) {
+    for (size_t k = 0; k < kLines; ++k) {
       const Line& l = lines[k];
       SCOPED_TRACE(std::string("chart: ") + l.text);
       ASSERT_TRUE(ChooseInPopup(kCtlChartObjects, kCtlChartObjectList, rows[k], true));
-      // The chart holds a star's catalogue place, a body's or a line's place
-      // of date.
-      const Reference target = l.is == Is::kStar ? kAchernar : placeOfDate(l);
+      // The chart holds a body's place of date, any other J2000.0 place.
+      const Reference target = l.is == Is::kBody ? placeOfDate(l) : Reference{l.name, l.ra, l.dec};
       EXPECT_LT(Separation(ChartTarget.Ra, ChartTarget.Dec, target.ra, target.dec), within(l))
           << ChartTarget.Ra << " " << ChartTarget.Dec;
       {
@@ -951,7 +1010,9 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
         if (l.up) {
           double ra = 0, dec = 0;
           ASSERT_TRUE(SentSince(before, &ra, &dec)) << "no goto was sent";
-          EXPECT_LT(Separation(ra, dec, l.ra, l.dec), 0.2) << ra << " " << dec;
+          // Of date, with refraction.
+          const Reference now = placeOfDate(l);
+          EXPECT_LT(Separation(ra, dec, now.ra, now.dec), 0.1) << ra << " " << dec;
           CloseScopeControl();
         } else {
           Settle();
@@ -963,7 +1024,7 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
 
     ToForm(kFormMainMenu, [&] { Tap(kCtlChartBack); });
     ToForm(kFormNightTripper, [&] { Press(kCtlMainMenuTonight); });
-    for (size_t k = 0; k < 4; ++k) {
+    for (size_t k = 0; k < kLines; ++k) {
       const Line& l = lines[k];
       SCOPED_TRACE(std::string("tonight's list: ") + l.text);
       TapRow(kCtlTripList, rows[k]);
@@ -993,7 +1054,7 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
       SCOPED_TRACE("the object information's User Catalog page");
       ToForm(kFormObjectInfo, [&] { Command(kCmdObjectInfo); });
       ASSERT_TRUE(ChooseInPopup(kCtlInfoTab, kCtlInfoTabList, kInfoTabUser));
-      for (size_t k = 0; k < 4; ++k) {
+      for (size_t k = 0; k < kLines; ++k) {
         const Line& l = lines[k];
         SCOPED_TRACE(l.text);
         DrawnTexts drawn;
@@ -1006,6 +1067,26 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
         fs::create_directories(shots);
         EXPECT_TRUE(harness_->SaveScreenshot(
             (shots / ("user_catalog_page_" + std::to_string(k) + "_" + size.name + ".png")).string()));
+      }
+    }
+    {
+      // The list's memo imported again: every line the same object, wholly
+      // its own or wholly the program's, at the same place.
+      SCOPED_TRACE("memo round trip");
+      std::vector<SelectionEntry> before(SelectionList.entries.begin(),
+                                         SelectionList.entries.begin() + SelectionList.entryCount);
+      const std::string memo = ListMemoText();
+      ASSERT_EQ(ImportListText(memo, "memo"), 1) << memo;
+      ASSERT_EQ(SelectionList.entryCount, int(before.size())) << memo;
+      for (size_t k = 0; k < before.size(); ++k) {
+        const SelectionEntry& a = before[k];
+        const SelectionEntry& b = SelectionList.entries[k];
+        SCOPED_TRACE(a.Name());
+        EXPECT_STREQ(b.Name(), a.Name()) << memo;
+        EXPECT_EQ(b.ListCodeValue() == kListMemo || b.CatalogCode() == kCatUser,
+                  a.ListCodeValue() == kListMemo || a.CatalogCode() == kCatUser);
+        EXPECT_EQ(b.PlaceOfDate(), a.PlaceOfDate());
+        EXPECT_LT(Separation(a.Ra(), a.Dec(), b.Ra(), b.Dec()), 0.001) << memo;
       }
     }
     EXPECT_EQ(Quit(), 0);
