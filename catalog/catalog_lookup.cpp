@@ -262,9 +262,22 @@ int GetCatalogObject(int32_t code, int32_t index, ObjectRecord* rec, char* name,
       if (name) name[0] = 0;
       found = GetUserObjectRecord(index, rec);
       if (found) {
-        // A line that is the program's body or bright star is wholly that.
+        // A line that is the program's object is wholly that, under its
+        // name or designation; any other is the user catalogue's own
+        // object: no road reads another catalogue's record of its number.
+        const int lineCatalog = static_cast<int>(rec->Catalog);
         int32_t program = 0;
-        ProgramRecordOfLine(rec, &program);
+        if (ProgramRecordOfLine(rec, &program) == kListMemo) {
+          rec->Catalog = kCatUser;
+        } else if (rec->Name[0] == 0) {
+          char designation[kNameSize];
+          const NamedList* list = FindNamedList(lineCatalog);
+          if (list && list->ownLetter)
+            std::snprintf(designation, sizeof designation, "%s%ld", list->ownLetter, long(program) + 1);
+          else
+            std::snprintf(designation, sizeof designation, "%s%ld", Prefix(int(rec->Catalog)), long(rec->Number));
+          SetRecordName(rec, designation);
+        }
         PutText(name, rec->Name);
       }
       break;
@@ -312,10 +325,6 @@ int ProgramRecordOfLine(ObjectRecord* rec, int32_t* index) {
     found = GetObjectRecord(*index, &program) != 0;
   }
   if (!found) {
-    // A line that is no object the program holds is the user's own, under
-    // the user catalogue's code: no road reads a record of another
-    // catalogue by its number.
-    rec->Catalog = kCatUser;
     *index = rec->Number;
     return kListMemo;
   }

@@ -24,10 +24,10 @@ int GetCatalogObject(int32_t code, int32_t index, ObjectRecord* rec, char* name,
 // becomes wholly that object's record (a body's, comet's, bright or
 // catalogue star's with its place, magnitude and constellation at the
 // program's date and time; a list's or the object file's as it is read);
-// any other line stays its own object, its numbers J2000.0, under the user
-// catalogue's code (63) so that no road takes another catalogue's record of
-// its number. Returns ProgramObjectOfLine's code, with its index (the
-// line's number for its own object).
+// any other line is left as it is, its own object, its numbers J2000.0.
+// Returns ProgramObjectOfLine's code, with its index (the line's number for
+// its own object). GetCatalogObject's user catalogue (63) hands an own
+// line's record under code 63.
 int ProgramRecordOfLine(ObjectRecord* rec, int32_t* index);
 
 // The finder's controls that the keypad rule and the search read and update;

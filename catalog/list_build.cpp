@@ -225,19 +225,18 @@ void AddUserObjects(const ProgressBox& box) {
       rec.Catalog = kCatUser;
       rec.Number = i;
     }
-    int32_t index = i;
-    const int listCode = UserObjectListCode(rec, i, &index);
     // A line that is the program's object is listed wholly as that object
     // (its place, magnitude and name as the program's own rows have them);
-    // any other as the line's own, under its own name.
-    int32_t programIndex = 0;
-    if (ProgramRecordOfLine(&rec, &programIndex) != kListMemo) {
-      TestAndAdd(rec, listCode, programIndex);
+    // any other as the line's own, under its own name, catalogue and number.
+    int32_t index = 0;
+    const int listCode = ProgramRecordOfLine(&rec, &index);
+    if (listCode != kListMemo) {
+      TestAndAdd(rec, listCode, index);
       continue;
     }
     char name[15];
     std::snprintf(name, sizeof name, "%.14s", rec.Name);
-    TestAndAdd(rec, listCode, index, name);
+    TestAndAdd(rec, kListMemo, index, name);
   }
 }
 

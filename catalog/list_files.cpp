@@ -470,14 +470,8 @@ class UserObjectMatcher {
  public:
   UserObjectMatcher() : objects_(UserCatalogObjects()) {
     byNumber_.reserve(objects_.size());
-    // Under the catalogue its entry holds: a line that is its own object
-    // is listed under the user catalogue's code (ProgramRecordOfLine).
-    for (size_t i = 0; i < objects_.size(); ++i) {
-      int32_t index = 0;
-      const uint32_t catalog = ProgramObjectOfLine(objects_[i], &index) == kListMemo ? uint32_t(kCatUser)
-                                                                                       : objects_[i].Catalog;
-      byNumber_.push_back({Key(catalog, objects_[i].Number), static_cast<int32_t>(i)});
-    }
+    for (size_t i = 0; i < objects_.size(); ++i)
+      byNumber_.push_back({Key(objects_[i].Catalog, objects_[i].Number), static_cast<int32_t>(i)});
     std::sort(byNumber_.begin(), byNumber_.end());
   }
   // The object's index in the user catalogue; -1 when it holds none such.

@@ -138,7 +138,7 @@ void SelectionEntry::SetChartFlag(uint16_t v) { bytes[70] = v != 0 ? 1 : 0; }
 bool SelectionEntry::PlaceOfDate() const {
   // Any other byte (a damaged list) is read as an older list's 0.
   if (Frame() == kFrameOfDate || Frame() == kFrameJ2000) return Frame() == kFrameOfDate;
-  if (!TypeIsOfDate(TypeIndex()) || CatalogCode() == kCatUser) return false;
+  if (!TypeIsOfDate(TypeIndex()) || CatalogCode() == kCatUser || ListCodeValue() == kListMemo) return false;
   return TypeIndex() != kPlanetTypeIndexOfDate || EntryIsProgramBody(*this);
 }
 
@@ -234,8 +234,10 @@ std::string Designation(int catalog, long number) {
 // are sorted by number); -1 for none.
 int32_t ObjectFileRecordOf(int catalog, int32_t number, ObjectRecord* out) {
   const CatalogCode& c = CatalogCodeTable[catalog];
-  if (c.FirstRecord >= c.EndRecord) return -1;
-  int64_t lo = c.FirstRecord, hi = int64_t(c.EndRecord) - 1;
+  // No object file open: no object of it (and nothing to say of that here).
+  const int32_t count = ObjectCount();
+  if (c.FirstRecord >= c.EndRecord || count <= 0) return -1;
+  int64_t lo = c.FirstRecord, hi = std::min<int64_t>(c.EndRecord, count) - 1;
   while (lo <= hi) {
     const int64_t mid = (lo + hi) / 2;
     if (!GetObjectRecord(static_cast<int32_t>(mid), out)) return -1;
@@ -301,7 +303,9 @@ int ProgramObjectOfLine(const ObjectRecord& rec, int32_t* index) {
     case kCatHr:
     case kCatHipparcos:
     case kCatTycho: {
-      // A star of the star files, named by its designation.
+      // A star of the star file chosen under "Card Catalog", named by its
+      // designation; none without one.
+      if (Preferences.CardCatalog == 0) return kListMemo;
       const std::string own = cat == kCatTycho ? Designation(cat, n / 100000) + "-" + std::to_string(n % 100000) + "-1"
                                                : Designation(cat, n);
       return n >= 0 && NamesOneOf(rec.Name, {own}) ? kListStar : kListMemo;
@@ -345,17 +349,15 @@ ObjectRecord LineRecordOfEntry(const SelectionEntry& e) {
 
 bool EntryIsProgramBody(const SelectionEntry& e) { return RecordIsProgramBody(LineRecordOfEntry(e)); }
 
-int EntrySymbolType(const SelectionEntry& e) { return SymbolTypeOf(LineRecordOfEntry(e)); }
-
-int UserObjectListCode(const ObjectRecord& rec, int32_t row, int32_t* index) {
-  const int program = ProgramObjectOfLine(rec, index);
-  if (program != kListMemo) return program;
-  // The body's and the bright star's codes read their record index as a
-  // body or a bright-star row: a line of the user's is neither.
-  *index = row;
-  const int listCode = ObjectTypeClass(rec.Type);
-  return listCode == kListBody || listCode == kListStar ? kListMemo : listCode;
+bool EntryIsOwnLine(const SelectionEntry& e) {
+  return e.CatalogCode() == kCatUser || (e.ListCodeValue() == kListMemo && e.CatalogCode() != kCatNone);
 }
+
+uint32_t EntryRecordCatalog(const SelectionEntry& e) {
+  return EntryIsOwnLine(e) ? uint32_t(kCatUser) : static_cast<uint32_t>(e.CatalogCode());
+}
+
+int EntrySymbolType(const SelectionEntry& e) { return SymbolTypeOf(LineRecordOfEntry(e)); }
 
 bool PlaceIsOfDate(const ObjectRecord& rec) {
   if (!TypeIsOfDate(rec.Type) || rec.Catalog == kCatUser) return false;
@@ -486,7 +488,9 @@ int AddSelectionEntry(int32_t recordIndex, int32_t listCode, SelectionEntry* ent
   e.SetListCode(static_cast<uint16_t>(listCode));
   e.SetObjectNumber(rec.Number);
   e.SetPosition(rec.Ra, rec.Dec);
-  e.SetFrame(PlaceIsOfDate(rec) ? kFrameOfDate : kFrameJ2000);
+  // A user's own line (list code 0) holds J2000.0 numbers whatever its
+  // catalogue and type.
+  e.SetFrame(listCode != kListMemo && PlaceIsOfDate(rec) ? kFrameOfDate : kFrameJ2000);
   e.SetMagnitude10(MagnitudeTenths(rec.Magnitude));
   const int16_t size1 = TruncI16(rec.Size1);
   const int16_t size2 = TruncI16(rec.Size2);

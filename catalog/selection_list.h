@@ -154,8 +154,12 @@ bool SameObjectName(const char* a, const char* b);
 // and in *index its record index there; kListMemo for any other line, which
 // is wholly its own object (its name, place, magnitude and constellation),
 // *index then its number: a line under another object's name, a line with no
-// name, a line of the user's own prefix. The program's own records carry
-// their name.
+// name, a line of the user's own prefix. The user-objects list, the memo
+// import and the object information list a line under this code and index,
+// an own line under its written catalogue code (the list export gives back
+// the user's words); every road takes such an entry as the user catalogue's
+// own object (EntryRecordCatalog). The program's own records carry their
+// name.
 int ProgramObjectOfLine(const ObjectRecord& rec, int32_t* index);
 // Whether ProgramObjectOfLine takes the record for the program's body.
 // A record whose place is of date (apparent, computed for the moment): the
@@ -176,11 +180,14 @@ int SymbolTypeOf(const ObjectRecord& rec);
 // name.
 bool EntryIsProgramBody(const SelectionEntry& e);
 int EntrySymbolType(const SelectionEntry& e);
-// The list code a user-catalogue object is listed under, and in *index the
-// record index it reads: the program's object's, as ProgramObjectOfLine
-// takes the line; a line that is its own object its type's class code (none
-// of a planet's: kListMemo) and `row`, its catalogue row.
-int UserObjectListCode(const ObjectRecord& rec, int32_t row, int32_t* index);
+// Whether an entry is a user's own object: of the user catalogue, or a line
+// listed under its own catalogue's code (list code 0).
+bool EntryIsOwnLine(const SelectionEntry& e);
+// The catalogue a record made of the entry goes by: the user catalogue for
+// a user's own line, so that no road takes the record of its written
+// catalogue and number (a comet's orbit, a shower's dates, a picture); the
+// entry's catalogue code for any other.
+uint32_t EntryRecordCatalog(const SelectionEntry& e);
 // The class kept by each class-popup row; row 0 keeps every entry.
 inline constexpr int ClassFilterTable[7] = {0, 11, 4, 5, 6, 8, 1};
 

@@ -30,10 +30,9 @@ bool CatalogueRecord(const SelectionEntry& e, ObjectRecord* out) {
   const int index = e.RecordIndex();
   // A user's own object is its entry: its record index is its line's row
   // or number, no record of a catalogue.
-  if (e.CatalogCode() == kCatUser) return false;
+  if (EntryIsOwnLine(e)) return false;
   switch (e.ListCodeValue()) {
-    case kListBody:
-    case kListMemo: return false;
+    case kListBody: return false;
     case kListStar:
       // A bright star's record is its place of the moment and its magnitude.
       return e.CatalogCode() == kCatBrightStars && BrightStarMagnitude(index, &out->Magnitude);
@@ -53,7 +52,7 @@ ObjectRecord ChartRecordOfEntry(const SelectionEntry& e) {
   if (!catalogued) rec = ObjectRecord{};
   // The entry's own identity and place: what the list, the goto and the
   // information take it by.
-  rec.Catalog = static_cast<uint32_t>(e.CatalogCode());
+  rec.Catalog = EntryRecordCatalog(e);
   rec.Number = e.ObjectNumber();
   rec.Type = e.TypeIndex();
   rec.Constellation = e.Constellation();

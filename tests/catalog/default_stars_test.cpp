@@ -202,6 +202,9 @@ TEST_F(DefaultStarTest, ALineIsTheStarOrBodyItsNumberAndNameBothName) {
       {kCatBrightStars, 1, kStar, "", kListMemo},
   };
   ASSERT_EQ(LoadDefaultStars(0), 1);
+  // A star file chosen under "Card Catalog" holds the HR and HIP stars.
+  const int32_t cardCatalog = Preferences.CardCatalog;
+  Preferences.CardCatalog = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.number));
     ObjectRecord rec{};
@@ -230,12 +233,17 @@ TEST_F(DefaultStarTest, ALineIsTheStarOrBodyItsNumberAndNameBothName) {
                                                     : kInfoTabFinder;
       EXPECT_EQ(tab, wantTab);
     }
-    // The user-objects list takes the line by the same rule.
-    if (c.catalog == kCatPlanet || c.catalog == kCatBrightStars) {
-      int32_t row = -99;
-      EXPECT_EQ(UserObjectListCode(rec, 17, &row), c.listCode == kListMemo && c.type == kGalaxy ? 6 : c.listCode);
-    }
   }
+  // With no star file the program holds no HR star: the line is its own.
+  Preferences.CardCatalog = 0;
+  ObjectRecord hr{};
+  hr.Catalog = kCatHr;
+  hr.Number = 424;
+  hr.Type = kStar;
+  std::snprintf(hr.Name, sizeof hr.Name, "HR424");
+  int32_t index = 0;
+  EXPECT_EQ(ProgramObjectOfLine(hr, &index), kListMemo);
+  Preferences.CardCatalog = cardCatalog;
 }
 
 }  // namespace

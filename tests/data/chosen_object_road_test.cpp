@@ -849,11 +849,13 @@ TEST_F(ChosenObjectRoad, AUserLineUnderAnotherBodysNumberIsItsOwnObjectOnTheChar
   }
 }
 
-// The apparent places of date and altitudes of the user-line roads' own
-// places (ERFA's, tests/data/data/user_line_places.csv: J2000 hours and
-// degrees, then of date, then the altitude), by J2000 place.
+// The apparent places of date, altitudes and constellations of the
+// user-line roads' own places (ERFA's and astropy's, tests/data/data/
+// user_line_places.csv: J2000 hours and degrees, then of date, the altitude
+// and the constellation), by J2000 place.
 struct UserLinePlace {
   double ra, dec, altitude;
+  std::string constellation;
 };
 std::map<std::pair<double, double>, UserLinePlace> UserLinePlaces() {
   std::map<std::pair<double, double>, UserLinePlace> places;
@@ -868,7 +870,7 @@ std::map<std::pair<double, double>, UserLinePlace> UserLinePlaces() {
       x = std::stod(line.substr(pos, next - pos));
       pos = next + 1;
     }
-    places[{v[0], v[1]}] = {v[2], v[3], v[4]};
+    places[{v[0], v[1]}] = {v[2], v[3], v[4], line.substr(pos)};
   }
   return places;
 }
@@ -923,19 +925,19 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
        bodies["Mars"].first, bodies["Mars"].second, "Leo", -0.5, 1.5, false},
       {"      ;1;Achernar;1STAR; ;18:36:56;+38:47:01;7.7;0;0;0", "Achernar", "Achernar", kListStar, Is::kStar,
        kAchernar.ra, kAchernar.dec, "Eri", 0.46, 0.1, false},
-      {"U;21;SamePlace;GALXY; ;03:00:00;+17:00:00;9.3;0;0;0", "SamePlace", "SamePlace", 6, Is::kOwn, 3.0, 17.0,
+      {"U;21;SamePlace;GALXY; ;03:00:00;+17:00:00;9.3;0;0;0", "SamePlace", "SamePlace", kListMemo, Is::kOwn, 3.0, 17.0,
        "Ari", 9.3, 0.01, true},
-      {"Comet;1;Halley;COMET; ;08:00:00;+20:00:00;11.0;0;0;0", "Halley", "Halley", 99, Is::kOwn, 8.0, 20.0, "Gem",
+      {"Comet;1;Halley;COMET; ;08:00:00;+20:00:00;11.0;0;0;0", "Halley", "Halley", kListMemo, Is::kOwn, 8.0, 20.0, "Gem",
        11.0, 0.01, true},
-      {"Comet;0;;COMET; ;10:00:00;+30:00:00;11.1;0;0;0", "", "User0", 99, Is::kOwn, 10.0, 30.0, "LMi", 11.1, 0.01,
-       true},
-      {"M;42;Foo;GALXY; ;06:00:00;+40:00:00;9.4;0;0;0", "Foo", "Foo", 6, Is::kOwn, 6.0, 40.0, "Aur", 9.4, 0.01,
+      {"Comet;0;;COMET; ;10:00:00;+30:00:00;11.1;0;0;0", "", "Comet0", kListMemo, Is::kOwn, 10.0, 30.0, "Leo",
+       11.1, 0.01, true},
+      {"M;42;Foo;GALXY; ;06:00:00;+40:00:00;9.4;0;0;0", "Foo", "Foo", kListMemo, Is::kOwn, 6.0, 40.0, "Aur", 9.4, 0.01,
        true},
       {"M;31;M31;GALXY; ;01:00:00;+25:00:00;9.5;0;0;0", "M31", "M31", kListMessier, Is::kListed, kM31.ra, kM31.dec,
        "And", 3.4, 0.11, true},
-      {"      ;5;Ori;CONST; ;02:00:00;+60:00:00;8.0;0;0;0", "Ori", "Ori", 99, Is::kOwn, 2.0, 60.0, "Cas", 8.0, 0.01,
+      {"      ;5;Ori;CONST; ;02:00:00;+60:00:00;8.0;0;0;0", "Ori", "Ori", kListMemo, Is::kOwn, 2.0, 60.0, "Cas", 8.0, 0.01,
        true},
-      {"Meteor;1;Qux;METEOR; ;23:00:00;+10:00:00;7.0;0;0;0", "Qux", "Qux", 99, Is::kOwn, 23.0, 10.0, "Peg", 7.0,
+      {"Meteor;1;Qux;METEOR; ;23:00:00;+10:00:00;7.0;0;0;0", "Qux", "Qux", kListMemo, Is::kOwn, 23.0, 10.0, "Peg", 7.0,
        0.01, true},
       {"HR;424;Quux;1STAR; ;01:00:00;+25:00:00;6.5;0;0;0", "Quux", "Quux", kListMemo, Is::kOwn, 1.0, 25.0, "Psc",
        6.5, 0.01, true},
@@ -951,6 +953,13 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
     return p == places.end() ? Reference{l.name, 0, 0} : Reference{l.name, p->second.ra, p->second.dec};
   };
   const auto within = [](const Line& l) { return l.is == Is::kOwn ? 0.01 : 0.1; };
+  // Each own line's constellation is the one its place lies in.
+  for (const Line& l : lines) {
+    const auto p = places.find({l.ra, l.dec});
+    if (l.is == Is::kOwn && p != places.end()) {
+      EXPECT_EQ(p->second.constellation, l.constellation) << l.text;
+    }
+  }
   const auto magnitudeOf = [](const std::string& text) { return std::stod(text); };
   // The object information's place, magnitude and constellation are the
   // line's.
@@ -977,10 +986,16 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
     ASSERT_EQ(SelectionList.shownCount, int(kLines));
     int rows[kLines];
     std::fill(std::begin(rows), std::end(rows), -1);
+    // Each line's row: its name and list code, and an own line's entry holds
+    // the line's J2000.0 numbers (two unnamed lines are told apart so).
     for (int r = 0; r < SelectionList.shownCount; ++r) {
       const SelectionEntry& e = *SelectionList.shownEntries[size_t(r)];
-      for (size_t k = 0; k < kLines; ++k)
-        if (std::string(e.Name()) == lines[k].name && int(e.ListCodeValue()) == lines[k].listCode) rows[k] = r;
+      for (size_t k = 0; k < kLines; ++k) {
+        const Line& l = lines[k];
+        if (std::string(e.Name()) == l.name && int(e.ListCodeValue()) == l.listCode &&
+            (l.is != Is::kOwn || Separation(e.Ra(), e.Dec(), l.ra, l.dec) < 1e-4))
+          rows[k] = r;
+      }
     }
     for (size_t k = 0; k < kLines; ++k) ASSERT_GE(rows[k], 0) << lines[k].text;
 
@@ -1082,7 +1097,12 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
         const SelectionEntry& a = before[k];
         const SelectionEntry& b = SelectionList.entries[k];
         SCOPED_TRACE(a.Name());
-        EXPECT_STREQ(b.Name(), a.Name()) << memo;
+        // An unnamed line's blank name field reads back as a blank.
+        const auto trimmed = [](const char* n) {
+          std::string t(n);
+          return t.substr(0, t.find_last_not_of(' ') + 1);
+        };
+        EXPECT_EQ(trimmed(b.Name()), trimmed(a.Name())) << memo;
         EXPECT_EQ(b.ListCodeValue() == kListMemo || b.CatalogCode() == kCatUser,
                   a.ListCodeValue() == kListMemo || a.CatalogCode() == kCatUser);
         EXPECT_EQ(b.PlaceOfDate(), a.PlaceOfDate());
