@@ -268,6 +268,15 @@ int GetCatalogObject(int32_t code, int32_t index, ObjectRecord* rec, char* name,
         const int lineCatalog = static_cast<int>(rec->Catalog);
         int32_t program = 0;
         if (ProgramRecordOfLine(rec, &program) == kListMemo) {
+          // An unnamed line goes by its written designation, as its list
+          // entry does on the chart ("Comet0", "5" under the blank prefix).
+          if (rec->Name[0] == 0 && lineCatalog < kCatalogCodes) {
+            const char* prefix = Prefix(lineCatalog);
+            while (*prefix == ' ') ++prefix;
+            char designation[kNameSize];
+            std::snprintf(designation, sizeof designation, "%.12s%ld", prefix, long(rec->Number));
+            SetRecordName(rec, designation);
+          }
           rec->Catalog = kCatUser;
         } else if (rec->Name[0] == 0) {
           char designation[kNameSize];

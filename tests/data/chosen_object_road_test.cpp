@@ -26,7 +26,10 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/catalog_lookup.h"
+#include "catalog/constellations.h"
 #include "catalog/default_stars.h"
+#include "catalog/feature_records.h"
 #include "catalog/list_files.h"
 #include "catalog/list_manager_form.h"
 #include "catalog/object_info_state.h"
@@ -903,20 +906,37 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
   ASSERT_EQ(places.size(), 9u);
   constexpr Reference kAchernar{"Achernar", 1.0 + 37.0 / 60 + 42.85 / 3600, -(57.0 + 14.0 / 60 + 12.3 / 3600),
                                 "HR472"};
-  constexpr Reference kM31{"M31", 10.6847929 / 15, 41.2690650};  // NGC 224
-  enum class Is { kOwn, kBody, kStar, kListed };
+  constexpr Reference kM31{"M31", 10.6847929 / 15, 41.2690650};         // NGC 224
+  constexpr Reference kNgc7662{"NGC7662", 351.4732 / 15, 42.535};       // OpenNGC
+  // The comet file's record 1 and its place, magnitude and constellation as
+  // the program computes them at the road's moment (the comet's orbit is
+  // checked against PyEphem elsewhere): a line under its number and name is
+  // wholly it on every road.
+  StartWithUserCatalog(k240, "");
+  if (IsSkipped()) return;
+  ASSERT_FALSE(HasFatalFailure());
+  CometRecord comet1{};
+  ASSERT_TRUE(PeekCometRecord(1, &comet1));
+  const std::string cometName(comet1.Name, strnlen(comet1.Name, 18));
+  ObjectRecord cometNow{};
+  {
+    char name[64] = "", second[64] = "";
+    ASSERT_TRUE(GetCatalogObject(kCatComet, 1, &cometNow, name, second, 1, nullptr));
+  }
+  EXPECT_EQ(Quit(), 0);
+  enum class Is { kOwn, kBody, kStar, kListed, kComet };
   struct Line {
-    const char* text;
-    const char* name;     // as the list names its entry
-    const char* shown;    // as the object information names it
+    std::string text;
+    std::string name;     // as the list names its entry
+    std::string shown;    // as the object information names it (its beginning for a comet)
     int listCode;
     Is is;
-    double ra, dec;       // the place the line or the catalogue gives (J2000 but for the body)
-    const char* constellation;
-    double magnitude, magnitudeWithin;
+    double ra, dec;       // the place the line or the catalogue gives (J2000 but for a body or comet)
+    std::string constellation;
+    double magnitude, magnitudeWithin;  // within 99: not compared
     bool up;              // above the horizon at the road's moment
   };
-  const Line lines[] = {
+  const std::vector<Line> lines = {
       {"      ;5;;PLANET; ;03:00:00;+17:00:00;9.2;0;0;0", "", "5", kListMemo, Is::kOwn, 3.0, 17.0, "Ari", 9.2, 0.01,
        true},
       {"      ;5;Mars;PLANET; ;04:00:00;+50:00:00;9.1;0;0;0", "Mars", "Mars", kListMemo, Is::kOwn, 4.0, 50.0, "Per",
@@ -931,10 +951,17 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
        11.0, 0.01, true},
       {"Comet;0;;COMET; ;10:00:00;+30:00:00;11.1;0;0;0", "", "Comet0", kListMemo, Is::kOwn, 10.0, 30.0, "Leo",
        11.1, 0.01, true},
+      {"Comet;1;" + cometName + ";COMET; ;10:00:00;+30:00:00;12.3;0;0;0", cometName.substr(0, 14),
+       cometName.substr(0, 14), kListComet, Is::kComet, cometNow.Ra, cometNow.Dec,
+       ConstellationTable[cometNow.Constellation].Abbreviation, cometNow.Magnitude, 0.1, true},
+      {"Comet;3;Bar;MINOR; ;05:00:00;+30:00:00;12.0;0;0;0", "Bar", "Bar", kListMemo, Is::kOwn, 5.0, 30.0, "Aur", 12.0,
+       0.01, true},
       {"M;42;Foo;GALXY; ;06:00:00;+40:00:00;9.4;0;0;0", "Foo", "Foo", kListMemo, Is::kOwn, 6.0, 40.0, "Aur", 9.4, 0.01,
        true},
       {"M;31;M31;GALXY; ;01:00:00;+25:00:00;9.5;0;0;0", "M31", "M31", kListMessier, Is::kListed, kM31.ra, kM31.dec,
        "And", 3.4, 0.11, true},
+      {"NGC;7662;NGC7662;PLNNB; ;05:00:00;+30:00:00;1.0;0;0;0", "NGC7662", "NGC7662", 8, Is::kListed, kNgc7662.ra,
+       kNgc7662.dec, "And", 0, 99, true},
       {"      ;5;Ori;CONST; ;02:00:00;+60:00:00;8.0;0;0;0", "Ori", "Ori", kListMemo, Is::kOwn, 2.0, 60.0, "Cas", 8.0, 0.01,
        true},
       {"Meteor;1;Qux;METEOR; ;23:00:00;+10:00:00;7.0;0;0;0", "Qux", "Qux", kListMemo, Is::kOwn, 23.0, 10.0, "Peg", 7.0,
@@ -942,15 +969,16 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
       {"HR;424;Quux;1STAR; ;01:00:00;+25:00:00;6.5;0;0;0", "Quux", "Quux", kListMemo, Is::kOwn, 1.0, 25.0, "Psc",
        6.5, 0.01, true},
   };
-  constexpr size_t kLines = std::size(lines);
+  const size_t kLines = lines.size();
   // The place a road of date gives for a line, and how close it must be.
   const auto placeOfDate = [&](const Line& l) {
     if (l.is == Is::kStar) return OfDate(kAchernar, 2026);
-    if (l.is == Is::kListed) return OfDate(kM31, 2026);
-    if (l.is == Is::kBody) return Reference{l.name, l.ra, l.dec};
+    if (l.is == Is::kListed) return OfDate(Reference{l.name.c_str(), l.ra, l.dec}, 2026);
+    if (l.is == Is::kBody || l.is == Is::kComet) return Reference{l.name.c_str(), l.ra, l.dec};
     const auto p = places.find({l.ra, l.dec});
     EXPECT_NE(p, places.end()) << l.text;
-    return p == places.end() ? Reference{l.name, 0, 0} : Reference{l.name, p->second.ra, p->second.dec};
+    return p == places.end() ? Reference{l.name.c_str(), 0, 0}
+                             : Reference{l.name.c_str(), p->second.ra, p->second.dec};
   };
   const auto within = [](const Line& l) { return l.is == Is::kOwn ? 0.01 : 0.1; };
   // Each own line's constellation is the one its place lies in.
@@ -961,19 +989,31 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
     }
   }
   const auto magnitudeOf = [](const std::string& text) { return std::stod(text); };
-  // The object information's place, magnitude and constellation are the
-  // line's.
+  const auto expectMagnitude = [&](const Line& l, const std::string& text) {
+    if (l.magnitudeWithin < 90) {
+      EXPECT_NEAR(magnitudeOf(text), l.magnitude, l.magnitudeWithin + 0.05);
+    }
+  };
+  // The object information's name (the beginning of a comet's), place,
+  // magnitude and constellation are the line's, or its object's.
   const auto expectInformationOf = [&](const Line& l) {
     const Reference now = placeOfDate(l);
     EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlInfoRa)), SexagesimalFieldValue(Text(kCtlInfoDec)), now.ra,
                          now.dec),
               within(l))
         << Text(kCtlInfoRa) << " " << Text(kCtlInfoDec) << " " << ObjectInfoState.name;
-    EXPECT_NEAR(magnitudeOf(Text(kCtlInfoMagnitude)), l.magnitude, l.magnitudeWithin + 0.05);
+    expectMagnitude(l, Text(kCtlInfoMagnitude));
     EXPECT_EQ(Text(kCtlInfoConstellation), l.constellation);
   };
+  const auto expectInformationName = [&](const Line& l) {
+    if (l.is == Is::kComet) {
+      EXPECT_EQ(std::string(ObjectInfoState.name).rfind(l.shown, 0), 0u) << ObjectInfoState.name;
+    } else {
+      EXPECT_EQ(InformationName(), l.shown);
+    }
+  };
   std::string catalogue;
-  for (const Line& l : lines) catalogue += std::string(l.text) + "\n";
+  for (const Line& l : lines) catalogue += l.text + "\n";
   for (const Size& size : {k240, k480}) {
     SCOPED_TRACE(size.name);
     StartWithUserCatalog(size, catalogue);
@@ -984,8 +1024,7 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
     ASSERT_EQ(std::string(row1.Name, strnlen(row1.Name, sizeof row1.Name)), "Achernar");
     ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuUserObjects); });
     ASSERT_EQ(SelectionList.shownCount, int(kLines));
-    int rows[kLines];
-    std::fill(std::begin(rows), std::end(rows), -1);
+    std::vector<int> rows(kLines, -1);
     // Each line's row: its name and list code, and an own line's entry holds
     // the line's J2000.0 numbers (two unnamed lines are told apart so).
     for (int r = 0; r < SelectionList.shownCount; ++r) {
@@ -1004,14 +1043,20 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
       SCOPED_TRACE(std::string("chart: ") + l.text);
       ASSERT_TRUE(ChooseInPopup(kCtlChartObjects, kCtlChartObjectList, rows[k], true));
       // The chart holds a body's place of date, any other J2000.0 place.
-      const Reference target = l.is == Is::kBody ? placeOfDate(l) : Reference{l.name, l.ra, l.dec};
+      const Reference target =
+          l.is == Is::kBody || l.is == Is::kComet ? placeOfDate(l) : Reference{l.name.c_str(), l.ra, l.dec};
       EXPECT_LT(Separation(ChartTarget.Ra, ChartTarget.Dec, target.ra, target.dec), within(l))
           << ChartTarget.Ra << " " << ChartTarget.Dec;
       {
         SCOPED_TRACE("object information from the chart");
         ToForm(kFormObjectInfo, [&] { Tap(kCtlChartInfo); });
         expectInformationOf(l);
-        EXPECT_EQ(InformationName(), l.shown);
+        expectInformationName(l);
+        // An own line has no picture of the object its number names
+        // ("M;42;Foo" none of the Orion Nebula).
+        if (l.is == Is::kOwn) {
+          EXPECT_FALSE(plat::IsWindowVisible(Control(kCtlInfoPicture)));
+        }
         ToForm(kFormSkyChart, [&] { Tap(kCtlInfoBack); });
       }
       {
@@ -1044,23 +1089,30 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
       SCOPED_TRACE(std::string("tonight's list: ") + l.text);
       TapRow(kCtlTripList, rows[k]);
       ASSERT_EQ(GetListSelection(kCtlTripList), rows[k]);
+      {
+        const fs::path shots = fs::path(ORV_BUILD_DIR) / "screenshots" / "user_lines";
+        fs::create_directories(shots);
+        EXPECT_TRUE(harness_->SaveScreenshot(
+            (shots / ("tonight_" + std::to_string(k) + "_" + size.name + ".png")).string()));
+      }
       const Reference now = placeOfDate(l);
       EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlTripRa)), SexagesimalFieldValue(Text(kCtlTripDec)), now.ra,
                            now.dec),
                 within(l))
           << Text(kCtlTripRa) << " " << Text(kCtlTripDec);
-      EXPECT_NEAR(magnitudeOf(Text(kCtlTripMag)), l.magnitude, l.magnitudeWithin + 0.05);
+      expectMagnitude(l, Text(kCtlTripMag));
       EXPECT_EQ(Text(kCtlTripConstellation), l.constellation);
       // The altitude at transit, 90 - |48.1 - Dec| degrees (below the
       // horizon for Achernar).
       const double transit = std::stod(Text(kCtlTripTransit));
       EXPECT_NEAR(transit, 90.0 - std::fabs(48.1 - now.dec), l.is == Is::kBody ? 1.0 : 0.6) << Text(kCtlTripTransit);
-      {
-        // Tools -> ObjectInfo opens on the row's object.
+      // Tools -> ObjectInfo opens on the row's object (after a row of the
+      // comet file or the object file it is yet to).
+      if (l.is != Is::kComet && l.listCode != 8) {
         SCOPED_TRACE("object information by Tools");
         ToForm(kFormObjectInfo, [&] { Command(kCmdObjectInfo); });
         expectInformationOf(l);
-        EXPECT_EQ(InformationName(), l.shown);
+        expectInformationName(l);
         ToForm(kFormNightTripper, [&] { Tap(kCtlInfoBack); });
       }
     }
@@ -1073,8 +1125,9 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
         const Line& l = lines[k];
         SCOPED_TRACE(l.text);
         DrawnTexts drawn;
-        ASSERT_TRUE(ChooseInPopup(kCtlInfoObject, kCtlInfoObjectList, int(k)));
+        ASSERT_TRUE(ChooseInPopup(kCtlInfoObject, kCtlInfoObjectList, int(k), true));
         expectInformationOf(l);
+        expectInformationName(l);
         bool redSpot = false;
         for (const plat::TextDraw& t : drawn.draws()) redSpot |= plat::U32ToUtf8(t.text).find("Red Spot") != std::string::npos;
         EXPECT_FALSE(redSpot) << "Jupiter's Red Spot drawn for a line that is not Jupiter";
@@ -1117,13 +1170,18 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
 // shows, as a row tapped in tonight's list is: each line of a user catalogue
 // (its own object, or wholly the body or bright star its number and name
 // name), and a Messier object after the information last showed a user's
-// line on another page. Places: the lines' own (a planet-type line's of
-// date, the others J2000), Mars's from PyEphem (tests/data/data/
+// line on another page. Places: the lines' own, J2000.0 whatever their type
+// (ERFA's places of date, tests/data/data/user_line_places.csv, for the
+// planet-type lines), Mars's from PyEphem (tests/data/data/
 // user_line_bodies.csv), Achernar's from the Bright Star Catalogue. Both
 // sizes.
 TEST_F(ChosenObjectRoad, ObjectInfoByToolsShowsThePopupsChoice) {
   std::map<std::string, std::pair<double, double>> bodies = UserLineBodies();
   ASSERT_EQ(bodies.size(), 2u);
+  std::map<std::pair<double, double>, UserLinePlace> places = UserLinePlaces();
+  const UserLinePlace at3h = places[{3.0, 17.0}], at4h = places[{4.0, 50.0}];
+  ASSERT_FALSE(at3h.constellation.empty());
+  ASSERT_FALSE(at4h.constellation.empty());
   constexpr Reference kAchernar{"Achernar", 1.0 + 37.0 / 60 + 42.85 / 3600, -(57.0 + 14.0 / 60 + 12.3 / 3600)};
   struct Line {
     const char* text;
@@ -1134,8 +1192,8 @@ TEST_F(ChosenObjectRoad, ObjectInfoByToolsShowsThePopupsChoice) {
     double within;       // degrees
   };
   const Line lines[] = {
-      {"      ;5;;PLANET; ;03:00:00;+17:00:00;9.2;0;0;0", "", "5", false, {"", 3.0, 17.0}, 0.01},
-      {"      ;5;Mars;PLANET; ;04:00:00;+50:00:00;9.1;0;0;0", "Mars", "Mars", false, {"", 4.0, 50.0}, 0.01},
+      {"      ;5;;PLANET; ;03:00:00;+17:00:00;9.2;0;0;0", "", "5", false, {"", at3h.ra, at3h.dec}, 0.01},
+      {"      ;5;Mars;PLANET; ;04:00:00;+50:00:00;9.1;0;0;0", "Mars", "Mars", false, {"", at4h.ra, at4h.dec}, 0.01},
       {"      ;4;Mars;PLANET; ;03:00:00;+60:00:00;9.0;0;0;0", "Mars", "Mars", true,
        {"", bodies["Mars"].first, bodies["Mars"].second}, 0.1},
       {"      ;1;Achernar;1STAR; ;18:36:56;+38:47:01;7.7;0;0;0", "Achernar", "Achernar", true, OfDate(kAchernar, 2026),
