@@ -762,7 +762,7 @@ void DrawTripperRow(int16_t row, Rect* bounds, int /*selected*/) {
   const int x = left + static_cast<int>(18 * DisplayScaleX);
   const int transparent = TransparentTextFlag;
   SetTransparentText(1);
-  if (e.CatalogCode() == kCatHr && services.brightStarName) {
+  if (e.CatalogCode() == kCatHr && !EntryIsOwnLine(e) && services.brightStarName) {
     services.brightStarName(e.ObjectNumber(), x, top, 0);
   } else {
     char name[16];

@@ -1042,6 +1042,17 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
       const Line& l = lines[k];
       SCOPED_TRACE(std::string("chart: ") + l.text);
       ASSERT_TRUE(ChooseInPopup(kCtlChartObjects, kCtlChartObjectList, rows[k], true));
+      // The popup shows the line's name, or its object's (an own line under
+      // an HR number is no HR star's).
+      if (!l.name.empty()) {
+        // A name too long for the trigger ends in an ellipsis.
+        std::string label = PopupLabel();
+        const std::string ellipsis = "\xE2\x80\xA6";
+        const bool cut = label.size() > ellipsis.size() && label.compare(label.size() - ellipsis.size(), std::string::npos,
+                                                                         ellipsis) == 0;
+        if (cut) label.resize(label.size() - ellipsis.size());
+        EXPECT_EQ(cut ? l.name.substr(0, label.size()) : l.name, label) << PopupLabel();
+      }
       // The chart holds a body's place of date, any other J2000.0 place.
       const Reference target =
           l.is == Is::kBody || l.is == Is::kComet ? placeOfDate(l) : Reference{l.name.c_str(), l.ra, l.dec};
@@ -1089,6 +1100,19 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
       SCOPED_TRACE(std::string("tonight's list: ") + l.text);
       TapRow(kCtlTripList, rows[k]);
       ASSERT_EQ(GetListSelection(kCtlTripList), rows[k]);
+      if (!l.name.empty()) {
+        // The row's text: the line's name, or its object's.
+        DrawnTexts drawn;
+        const plat::WindowId list = Control(kCtlTripList);
+        plat::InvalidateRect(list, nullptr, true);
+        plat::UpdateWindow(list);
+        const plat::Rect r = plat::ListViewRowRect(list, rows[k]);
+        const plat::Point a = plat::ClientToScreen(list, {r.left, r.top}),
+                          b = plat::ClientToScreen(list, {r.right, r.bottom});
+        const std::vector<std::string> texts = drawn.Over({a.x, a.y, b.x, b.y});
+        EXPECT_NE(std::find(texts.begin(), texts.end(), l.name), texts.end())
+            << (texts.empty() ? std::string("no text") : texts.front());
+      }
       {
         const fs::path shots = fs::path(ORV_BUILD_DIR) / "screenshots" / "user_lines";
         fs::create_directories(shots);
