@@ -324,14 +324,16 @@ int ProgramRecordOfLine(ObjectRecord* rec, int32_t* index) {
   } else if (const NamedList* list = FindNamedList(cat)) {
     // The list's own record, as its list entries hold it.
     found = list->get(*index, &program) != 0;
-  } else if (code == kListBody || code == kListStar || code == kListComet || code == kListConstellation ||
-             code == kListMeteorShower) {
+  } else if (CatalogHasObjectRecords(cat)) {
+    // A record of the object file, by its index there.
+    found = GetObjectRecord(*index, &program) != 0;
+  } else {
+    // A body, bright star, star of the star files, comet, constellation or
+    // shower, by its row or number.
     if (cat == kCatBrightStars) LoadDefaultStars(0);  // the bright stars' places
     found = GetCatalogObject(cat, *index, &program, name, second, 1, nullptr) != 0;
     // A constellation's record goes by its abbreviation.
     if (found && cat == kCatConstellation) SetRecordName(&program, name);
-  } else {
-    found = GetObjectRecord(*index, &program) != 0;
   }
   if (!found) {
     *index = rec->Number;

@@ -16,6 +16,7 @@
 
 #include "catalog/catalog_lookup.h"
 #include "catalog/catalog_set.h"
+#include "catalog/list_build.h"
 #include "catalog/memo.h"
 #include "catalog/named_lists.h"
 #include "catalog/object_record_codec.h"
@@ -551,14 +552,14 @@ int ImportListText(std::string_view memo, std::string_view source) {
   for (size_t k = 0; k < lines.size(); ++k) {
     ObjectRecord rec = lines[k].rec;
     // The program's object when its number and name both name it, else the
-    // line's own (ProgramRecordOfLine).
+    // line's own (ListRecordOfLine).
     int32_t recordIndex = 0;
     const ObjectRecord line = rec;
-    const int listCode = ProgramRecordOfLine(&rec, &recordIndex);
-    // A body's entry keeps the place its line was written with, the list's
-    // moment's (every road places a body anew): a list comes back from its
-    // memo as it left.
-    if (listCode == kListBody) rec.Ra = line.Ra, rec.Dec = line.Dec;
+    const int listCode = ListRecordOfLine(&rec, &recordIndex);
+    // A body's or comet's entry keeps the place its line was written with,
+    // the list's moment's (every road places it anew): a list comes back
+    // from its memo as it left.
+    if (listCode == kListBody || listCode == kListComet) rec.Ra = line.Ra, rec.Dec = line.Dec;
     if (SelectionList.shownCount >= SelectionFillLimit) {
       const size_t left = lines.size() - k;
       char message[64];
@@ -567,9 +568,9 @@ int ImportListText(std::string_view memo, std::string_view source) {
       break;
     }
     if (AddSelectionEntry(recordIndex, listCode, filled.data(), rec)) {
-      // A line's own object keeps the line's name (a constellation's
-      // entry would be named by its abbreviation).
-      if (listCode == kListMemo && rec.Name[0]) filled[size_t(SelectionList.shownCount)].SetName(rec.Name);
+      // A line's own object keeps the line's name, a constellation its
+      // genitive, as the list build names them.
+      if (ListNameOfLine(listCode) && rec.Name[0]) filled[size_t(SelectionList.shownCount)].SetName(rec.Name);
       ++SelectionList.shownCount;
     } else {
       char cut[31];

@@ -258,15 +258,16 @@ ObjectRecord ChartObject(int* listCode, int* type, int32_t* recordIndex) {
       rec.Number = s.lastIndex - 1;
     if (*type) rec.Type = *type;
   } else if (s.tab == kInfoTabUser) {
-    // A line that is the program's object goes by that object's list code
-    // and index, as the user-objects list has it; the user's own object by
-    // the user catalogue's code.
+    // As the user-objects list has the line: the program's object under its
+    // list code and index, the user's own line under list code 0 with its
+    // written catalogue and number (the chart then takes its entry).
     *listCode = kCatUser;
     ObjectRecord line{};
     int32_t index = -1;
-    if (rec.Catalog != kCatUser && GetUserObjectRecord(s.currentIndex - 1, &line)) {
-      const int code = ProgramObjectOfLine(line, &index);
-      if (code != kListMemo) *listCode = code, *recordIndex = index;
+    if (GetUserObjectRecord(s.currentIndex - 1, &line)) {
+      *listCode = ProgramObjectOfLine(line, &index);
+      *recordIndex = index;
+      if (*listCode == kListMemo) rec = line;
     }
     *type = rec.Type;
   } else if (HasSelectedObject()) {

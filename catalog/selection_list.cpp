@@ -38,7 +38,6 @@ constexpr int kCatalogConstellation = 13;
 constexpr int kSelectionListTypeConstellation = 14;
 constexpr int kSelectionListTypeStar = 30;  // a star: its class code is its colour
 constexpr int kCatalogNamedStar = 54;
-constexpr int kPlanetTypeIndexOfDate = 27;
 constexpr char kListMemory[] = "Not enough memory for the object list.";
 
 const char* CatalogPrefix(int code) {
@@ -138,8 +137,8 @@ void SelectionEntry::SetChartFlag(uint16_t v) { bytes[70] = v != 0 ? 1 : 0; }
 bool SelectionEntry::PlaceOfDate() const {
   // Any other byte (a damaged list) is read as an older list's 0.
   if (Frame() == kFrameOfDate || Frame() == kFrameJ2000) return Frame() == kFrameOfDate;
-  if (!TypeIsOfDate(TypeIndex()) || CatalogCode() == kCatUser || ListCodeValue() == kListMemo) return false;
-  return TypeIndex() != kPlanetTypeIndexOfDate || EntryIsProgramBody(*this);
+  if (!TypeIsOfDate(TypeIndex()) || EntryIsOwnLine(*this)) return false;
+  return CatalogCode() != kCatPlanet || EntryIsProgramBody(*this);
 }
 
 int MaxSelectedCount() {
@@ -230,18 +229,44 @@ std::string Designation(int catalog, long number) {
   return std::string(v);
 }
 
+// The angle between two places (hours, degrees), in radians.
+double PlaceDistance(double ra1, double dec1, double ra2, double dec2) {
+  constexpr double kRad = 0.017453292519943295;
+  const double c = std::sin(dec1 * kRad) * std::sin(dec2 * kRad) +
+                   std::cos(dec1 * kRad) * std::cos(dec2 * kRad) * std::cos((ra1 - ra2) * 15 * kRad);
+  return std::acos(std::clamp(c, -1.0, 1.0));
+}
+
 // The record of the object file of that catalogue and number (its records
-// are sorted by number); -1 for none.
-int32_t ObjectFileRecordOf(int catalog, int32_t number, ObjectRecord* out) {
+// are sorted by number), the nearest to the line's place among several of
+// one number; -1 for none.
+
+int32_t ObjectFileRecordOf(int catalog, int32_t number, float raHours, float decDegrees, ObjectRecord* out) {
   const CatalogCode& c = CatalogCodeTable[catalog];
   // No object file open: no object of it (and nothing to say of that here).
   const int32_t count = ObjectCount();
   if (c.FirstRecord >= c.EndRecord || count <= 0) return -1;
-  int64_t lo = c.FirstRecord, hi = std::min<int64_t>(c.EndRecord, count) - 1;
+  const int64_t first = c.FirstRecord, last = std::min<int64_t>(c.EndRecord, count) - 1;
+  int64_t lo = first, hi = last;
   while (lo <= hi) {
     const int64_t mid = (lo + hi) / 2;
     if (!GetObjectRecord(static_cast<int32_t>(mid), out)) return -1;
-    if (out->Number == number && out->Catalog == uint32_t(catalog)) return static_cast<int32_t>(mid);
+    if (out->Number == number && out->Catalog == uint32_t(catalog)) {
+      // Records that share the number (the parts of one object) are told
+      // apart by their place: the nearest to the line's.
+      int64_t from = mid, to = mid;
+      ObjectRecord other{};
+      while (from > first && GetObjectRecord(static_cast<int32_t>(from - 1), &other) && other.Number == number) --from;
+      while (to < last && GetObjectRecord(static_cast<int32_t>(to + 1), &other) && other.Number == number) ++to;
+      int64_t best = -1;
+      double nearest = 0;
+      for (int64_t r = from; r <= to; ++r) {
+        if (!GetObjectRecord(static_cast<int32_t>(r), &other) || other.Catalog != uint32_t(catalog)) continue;
+        const double d = PlaceDistance(other.Ra, other.Dec, raHours, decDegrees);
+        if (best < 0 || d < nearest) best = r, nearest = d, *out = other;
+      }
+      return static_cast<int32_t>(best);
+    }
     if (number < out->Number)
       hi = mid - 1;
     else
@@ -314,7 +339,7 @@ int ProgramObjectOfLine(const ObjectRecord& rec, int32_t* index) {
       // A catalogue of the object file, named by its designation ("NGC224").
       if (cat < 0 || cat >= kCatalogCodes || !NamesOneOf(rec.Name, {Designation(cat, n)})) return kListMemo;
       ObjectRecord object{};
-      const int32_t record = ObjectFileRecordOf(cat, n, &object);
+      const int32_t record = ObjectFileRecordOf(cat, n, rec.Ra, rec.Dec, &object);
       if (record < 0) return kListMemo;
       *index = record;
       return ObjectTypeClass(object.Type);
@@ -350,7 +375,10 @@ ObjectRecord LineRecordOfEntry(const SelectionEntry& e) {
 bool EntryIsProgramBody(const SelectionEntry& e) { return RecordIsProgramBody(LineRecordOfEntry(e)); }
 
 bool EntryIsOwnLine(const SelectionEntry& e) {
-  return e.CatalogCode() == kCatUser || (e.ListCodeValue() == kListMemo && e.CatalogCode() != kCatNone);
+  // A body's entry of a hand-made list may lack its list code: its
+  // catalogue, number and name still name the body.
+  return e.CatalogCode() == kCatUser ||
+         (e.ListCodeValue() == kListMemo && e.CatalogCode() != kCatNone && !EntryIsProgramBody(e));
 }
 
 uint32_t EntryRecordCatalog(const SelectionEntry& e) {
@@ -361,8 +389,7 @@ int EntrySymbolType(const SelectionEntry& e) { return SymbolTypeOf(LineRecordOfE
 
 bool PlaceIsOfDate(const ObjectRecord& rec) {
   if (!TypeIsOfDate(rec.Type) || rec.Catalog == kCatUser) return false;
-  if (rec.Type == kPlanetTypeIndexOfDate) return RecordIsProgramBody(rec);
-  return rec.Catalog == kCatComet;
+  return rec.Catalog != kCatPlanet || RecordIsProgramBody(rec);
 }
 
 int ObjectTypeClass(int typeIndex) {
@@ -410,7 +437,10 @@ void MakeSelectionEntryName(SelectionEntry& entry, const ObjectRecord& rec) {
         std::snprintf(text, sizeof text, "%s%d", prefix, number);
       break;
     default:
-      if (code >= 67 || code < 0) {
+      // A user's own line goes by its own name, whatever its catalogue.
+      if (entry.ListCodeValue() == kListMemo && code != kCatNone && recName[0] != 0) {
+        std::snprintf(text, sizeof text, "%s", recName);
+      } else if (code >= 67 || code < 0) {
         std::snprintf(text, sizeof text, "NoCat%d %d", code, number);
       } else if (code == kCatalogConstellation || entry.TypeIndex() == kSelectionListTypeConstellation) {
         if (number >= 0 && number < kConstellationRows)
@@ -488,9 +518,8 @@ int AddSelectionEntry(int32_t recordIndex, int32_t listCode, SelectionEntry* ent
   e.SetListCode(static_cast<uint16_t>(listCode));
   e.SetObjectNumber(rec.Number);
   e.SetPosition(rec.Ra, rec.Dec);
-  // A user's own line (list code 0) holds J2000.0 numbers whatever its
-  // catalogue and type.
-  e.SetFrame(listCode != kListMemo && PlaceIsOfDate(rec) ? kFrameOfDate : kFrameJ2000);
+  // A user's own line holds J2000.0 numbers whatever its catalogue and type.
+  e.SetFrame(!EntryIsOwnLine(e) && PlaceIsOfDate(rec) ? kFrameOfDate : kFrameJ2000);
   e.SetMagnitude10(MagnitudeTenths(rec.Magnitude));
   const int16_t size1 = TruncI16(rec.Size1);
   const int16_t size2 = TruncI16(rec.Size2);

@@ -161,15 +161,16 @@ bool SameObjectName(const char* a, const char* b);
 // own object (EntryRecordCatalog). The program's own records carry their
 // name.
 int ProgramObjectOfLine(const ObjectRecord& rec, int32_t* index);
-// Whether ProgramObjectOfLine takes the record for the program's body.
-// A record whose place is of date (apparent, computed for the moment): the
-// program's own bodies, comets and minor planets only. A user's own object
-// (catalogue User, or a planet-type line that is no body) holds J2000.0
-// numbers whatever its type.
+// A record whose place is of date (apparent, computed for the moment): one
+// of the types the program computes (TypeIsOfDate), unless it is a user's
+// own object, which holds J2000.0 numbers whatever its type: of the user
+// catalogue (as every road takes an own line, EntryRecordCatalog), or of the
+// bodies' catalogue and no body (ProgramObjectOfLine).
 bool PlaceIsOfDate(const ObjectRecord& rec);
 // The reduction mode (CorrectionMode) of a record's place: -1 (taken as
 // computed) for a place of date, else `correction`.
 inline int ReductionModeOf(const ObjectRecord& rec, int correction) { return PlaceIsOfDate(rec) ? -1 : correction; }
+// Whether ProgramObjectOfLine takes the record for the program's body.
 bool RecordIsProgramBody(const ObjectRecord& rec);
 // The type whose symbol stands for an object: the record's, except that a
 // record of the planet type that is no body (a user's own object, of any

@@ -247,13 +247,7 @@ TEST_F(ObjectInfo, GotoRefusesTheSunAndObjectsBelowTheHorizon) {
     ObjectInfoState.infoObject.Ra = c.ra;
     ObjectInfoState.infoObject.Dec = c.dec;
     ObjectInfoState.infoObject.Type = c.type;
-    if (c.tab == kInfoTabPlanets) {
-      // The body, as the page's record holds it: its catalogue, number and name.
-      ObjectInfoState.infoObject.Catalog = kCatPlanet;
-      ObjectInfoState.infoObject.Number = c.index - 1;
-      std::snprintf(ObjectInfoState.infoObject.Name, sizeof ObjectInfoState.infoObject.Name, "%s",
-                    BodyNames[c.index - 1]);
-    }
+    if (c.tab == kInfoTabPlanets) ObjectInfoState.infoObject.Number = c.index - 1;  // the body
     GotoInfoObject();
     if (c.message) {
       ASSERT_EQ(info_.messages().size(), 1u) << c.hour;
