@@ -55,6 +55,7 @@
 #include "resources/object_info_template.h"
 #include "resources/scope_control_template.h"
 #include "resources/sky_chart_template.h"
+#include "shell/color_scheme.h"
 #include "shell/control_blocks.h"
 #include "shell/display_scale.h"
 #include "shell/form_state.h"
@@ -1141,6 +1142,30 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
       }
     }
 
+    {
+      // Tonight's list at night: the own lines under an HR number and a
+      // shower's number, as their rows and panels show them.
+      SCOPED_TRACE("tonight's list at night");
+      const int32_t night = Preferences.NightMode, background = Preferences.Background;
+      Preferences.NightMode = 1;
+      Preferences.Background = 0;
+      ApplyNightColors(1);
+      GotoForm(kFormNightTripper);  // the form drawn anew in the night's colours
+      Settle();
+      ASSERT_EQ(GetCurrentFormId(), kFormNightTripper);
+      const fs::path shots = fs::path(ORV_BUILD_DIR) / "screenshots" / "user_lines";
+      for (size_t k = 0; k < kLines; ++k) {
+        if (lines[k].text.rfind("HR;", 0) != 0 && lines[k].text.rfind("Meteor;", 0) != 0) continue;
+        TapRow(kCtlTripList, rows[k]);
+        EXPECT_TRUE(harness_->SaveScreenshot(
+            (shots / ("tonight_night_" + std::to_string(k) + "_" + size.name + ".png")).string()));
+      }
+      Preferences.NightMode = night;
+      Preferences.Background = background;
+      ApplyNightColors(night);
+      GotoForm(kFormNightTripper);
+      Settle();
+    }
     {
       SCOPED_TRACE("the object information's User Catalog page");
       ToForm(kFormObjectInfo, [&] { Command(kCmdObjectInfo); });
