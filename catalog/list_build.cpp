@@ -455,7 +455,8 @@ int ListRecordOfLine(ObjectRecord* rec, int32_t* index) {
 }
 
 bool ListNameOfLine(int listCode, const char* name) {
-  return name[0] != 0 && (listCode == kListMemo || listCode == kListConstellation);
+  // A blank name field (as a memo writes an unnamed line) is no name.
+  return name[std::strspn(name, " ")] != 0 && (listCode == kListMemo || listCode == kListConstellation);
 }
 
 int BuildSelectionList() {

@@ -638,14 +638,6 @@ std::string ListMemoText() {
       case kListBestNgc: e.SetCatalogCode(kCatBestNgc), e.SetObjectNumber(index + 1); break;
       default: break;
     }
-    // An unnamed own line is written unnamed: the name every road gives it
-    // ("M42" for "M;42;;GALXY") would name the catalogue's object when read
-    // back.
-    if (EntryIsOwnLine(e)) {
-      char made[16];
-      UnnamedLineName(e.CatalogCode(), e.ObjectNumber(), made, sizeof made);
-      if (std::strncmp(e.Name(), made, 14) == 0) e.SetName("");
-    }
     std::string line;
     FormatObjectLine(line, e);
     // An object of the user catalogue keeps the prefix its line was written

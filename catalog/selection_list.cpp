@@ -430,6 +430,8 @@ void MakeSelectionEntryName(SelectionEntry& entry, const ObjectRecord& rec) {
   const char* prefix = CatalogPrefix(code);
   char recName[20];
   std::snprintf(recName, sizeof recName, "%.*s", static_cast<int>(sizeof recName - 1), rec.Name);
+  // A blank name field (as a memo writes an unnamed line) is no name.
+  if (recName[std::strspn(recName, " ")] == 0) recName[0] = 0;
   switch (entry.ListCodeValue()) {
     case kListBody:
       if (index < 0 || index >= 10) return;  // name kept as it was
@@ -706,7 +708,15 @@ int FormatObjectLine(std::string& line, const SelectionEntry& entry) {
   const int code = entry.CatalogCode();
   AppendTextField(line, code >= 0 && code < kCatalogCodes ? CatalogCodeTable[code].Prefix : "");
   AppendLongField(line, entry.ObjectNumber());
-  AppendBoundedTextField(line, entry.Name(), 14);
+  // A user's own line is never written under words that name the program's
+  // object: an unnamed "M;43" goes by "M43" on every road, and comes back
+  // from its line unnamed, its own object under that name again.
+  ObjectRecord written = LineRecordOfEntry(entry);
+  written.Ra = entry.Ra();
+  written.Dec = entry.Dec();
+  int32_t index = 0;
+  const bool namesProgram = EntryIsOwnLine(entry) && ProgramObjectOfLine(written, &index) != kListMemo;
+  AppendBoundedTextField(line, namesProgram ? "" : entry.Name(), 14);
   const int type = entry.TypeIndex();
   AppendTextField(line, type >= 0 && type < kObjectTypes ? ObjectTypeTable[type].Code : "");
   char text[kTxtBufferSize];

@@ -229,7 +229,9 @@ void MakeSelectionEntryName(SelectionEntry& entry, const ObjectRecord& rec);
 // none) and its number ("2", "Comet0"), the same on every road.
 void UnnamedLineName(int catalog, int32_t number, char* out, size_t size);
 // Appends the entry as a user-object line (catalog/text_lines.h): its eleven
-// fields and "\n"; returns 1.
+// fields and "\n"; returns 1. A user's own line whose name would name the
+// program's object when read back (an unnamed "M;43" is "M43") is written
+// unnamed.
 int FormatObjectLine(std::string& line, const SelectionEntry& entry);
 
 // Ascending orders over whole entries (<0, 0, >0).
