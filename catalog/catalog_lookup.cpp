@@ -262,9 +262,29 @@ int GetCatalogObject(int32_t code, int32_t index, ObjectRecord* rec, char* name,
       if (name) name[0] = 0;
       found = GetUserObjectRecord(index, rec);
       if (found) {
-        // A line that is the program's body or bright star is wholly that.
+        // A line that is the program's object is wholly that, under its
+        // name or designation; any other is the user catalogue's own
+        // object: no road reads another catalogue's record of its number.
+        const int lineCatalog = static_cast<int>(rec->Catalog);
         int32_t program = 0;
-        ProgramRecordOfLine(rec, &program);
+        if (ProgramRecordOfLine(rec, &program) == kListMemo) {
+          // An unnamed line goes by the name every road gives it
+          // ("Comet0", "5" under the blank prefix).
+          if (rec->Name[0] == 0 && lineCatalog < kCatalogCodes) {
+            char designation[kNameSize];
+            UnnamedLineName(lineCatalog, rec->Number, designation, sizeof designation);
+            SetRecordName(rec, designation);
+          }
+          rec->Catalog = kCatUser;
+        } else if (rec->Name[0] == 0) {
+          char designation[kNameSize];
+          const NamedList* list = FindNamedList(lineCatalog);
+          if (list && list->ownLetter)
+            std::snprintf(designation, sizeof designation, "%s%ld", list->ownLetter, long(program) + 1);
+          else
+            std::snprintf(designation, sizeof designation, "%s%ld", Prefix(int(rec->Catalog)), long(rec->Number));
+          SetRecordName(rec, designation);
+        }
         PutText(name, rec->Name);
       }
       break;
@@ -294,12 +314,30 @@ int GetCatalogObject(int32_t code, int32_t index, ObjectRecord* rec, char* name,
 
 int ProgramRecordOfLine(ObjectRecord* rec, int32_t* index) {
   const int code = ProgramObjectOfLine(*rec, index);
-  if (code == kListMemo) return code;
+  const int cat = static_cast<int>(rec->Catalog);
   ObjectRecord program{};
   char name[kNameSize] = "", second[kNameSize] = "";
-  if (code == kListStar) LoadDefaultStars(0);  // the bright stars' places
-  if (GetCatalogObject(code == kListBody ? kCatPlanet : kCatBrightStars, *index, &program, name, second, 1, nullptr))
-    *rec = program;
+  bool found = false;
+  if (code == kListMemo) {
+  } else if (const NamedList* list = FindNamedList(cat)) {
+    // The list's own record, as its list entries hold it.
+    found = list->get(*index, &program) != 0;
+  } else if (CatalogHasObjectRecords(cat)) {
+    // A record of the object file, by its index there.
+    found = GetObjectRecord(*index, &program) != 0;
+  } else {
+    // A body, bright star, star of the star files, comet, constellation or
+    // shower, by its row or number.
+    if (cat == kCatBrightStars) LoadDefaultStars(0);  // the bright stars' places
+    found = GetCatalogObject(cat, *index, &program, name, second, 1, nullptr) != 0;
+    // A constellation's record goes by its abbreviation.
+    if (found && cat == kCatConstellation) SetRecordName(&program, name);
+  }
+  if (!found) {
+    *index = rec->Number;
+    return kListMemo;
+  }
+  *rec = program;
   return code;
 }
 

@@ -20,11 +20,14 @@ int GetCatalogObject(int32_t code, int32_t index, ObjectRecord* rec, char* name,
                      int positions, int* showSymbol);
 
 // The record a user-object line (a user catalogue's or a memo's) stands
-// for: where ProgramObjectOfLine takes it for the program's body or bright
-// star, rec becomes that object's record with its place, magnitude and
-// constellation at the program's date and time (the line's own place and
-// magnitude are not used); any other line is left as it is. Returns
-// ProgramObjectOfLine's code, with its index.
+// for: where ProgramObjectOfLine takes it for the program's object, rec
+// becomes wholly that object's record (a body's, comet's, bright or
+// catalogue star's with its place, magnitude and constellation at the
+// program's date and time; a list's or the object file's as it is read);
+// any other line is left as it is, its own object, its numbers J2000.0.
+// Returns ProgramObjectOfLine's code, with its index (the line's number for
+// its own object). GetCatalogObject's user catalogue (63) hands an own
+// line's record under code 63.
 int ProgramRecordOfLine(ObjectRecord* rec, int32_t* index);
 
 // The finder's controls that the keypad rule and the search read and update;

@@ -136,20 +136,42 @@ void AddPlanets(const ProgressBox& box) {
   }
 }
 
+// A constellation's row as the list holds it: its label's place, named by
+// its genitive.
+ObjectRecord ConstellationListRecord(int i) {
+  ObjectRecord rec{};
+  rec.Ra = static_cast<float>(ConstellationTable[i].LabelRa * 0.001);
+  rec.Dec = static_cast<float>(ConstellationTable[i].LabelDec * 0.01);
+  rec.Number = i;
+  rec.Type = kTypeConstellation;
+  rec.Catalog = kCatConstellation;
+  rec.Magnitude = 0.1f;
+  rec.Constellation = i;
+  std::snprintf(rec.Name, sizeof rec.Name, "%.14s", ConstellationTable[i].Genitive);
+  return rec;
+}
+
+// A meteor shower's row as the list holds it: its radiant, named by its name.
+ObjectRecord MeteorShowerListRecord(int i, double jd) {
+  const MeteorShower& s = MeteorShowerTable[i];
+  ObjectRecord rec{};
+  rec.Ra = static_cast<float>(s.RadiantRa100 / 100.0);
+  rec.Dec = s.RadiantDec;
+  rec.Number = i;
+  rec.Type = kTypeMeteorShower;
+  rec.Catalog = kCatMeteorShower;
+  rec.Size1 = rec.Size2 = 1200.0f;
+  rec.Magnitude = 3.0f;
+  rec.Constellation = FindConstellation(rec.Ra, rec.Dec, jd);
+  std::snprintf(rec.Name, sizeof rec.Name, "%.14s", s.Name);
+  return rec;
+}
+
 void AddConstellations(const ProgressBox& box) {
   box.Title("Checking Constellation");
   for (int i = 0; i < kConstellationRows && !Full(); ++i) {
-    ObjectRecord rec{};
-    rec.Ra = static_cast<float>(ConstellationTable[i].LabelRa * 0.001);
-    rec.Dec = static_cast<float>(ConstellationTable[i].LabelDec * 0.01);
-    rec.Number = i;
-    rec.Type = kTypeConstellation;
-    rec.Catalog = kCatConstellation;
-    rec.Magnitude = 0.1f;
-    rec.Constellation = i;
-    char name[15];
-    std::snprintf(name, sizeof name, "%.14s", ConstellationTable[i].Genitive);
-    TestAndAdd(rec, kListConstellation, i, name);
+    ObjectRecord rec = ConstellationListRecord(i);
+    TestAndAdd(rec, kListConstellation, i, rec.Name);
   }
 }
 
@@ -157,19 +179,8 @@ void AddMeteorShowers(const ProgressBox& box) {
   box.Title("Checking Meteor Showers", 5);
   const double jd = CriteriaJD();
   for (int i = 0; i < kMeteorShowers && !Full(); ++i) {
-    const MeteorShower& s = MeteorShowerTable[i];
-    ObjectRecord rec{};
-    rec.Ra = static_cast<float>(s.RadiantRa100 / 100.0);
-    rec.Dec = s.RadiantDec;
-    rec.Number = i;
-    rec.Type = kTypeMeteorShower;
-    rec.Catalog = kCatMeteorShower;
-    rec.Size1 = rec.Size2 = 1200.0f;
-    rec.Magnitude = 3.0f;
-    rec.Constellation = FindConstellation(rec.Ra, rec.Dec, jd);
-    char name[15];
-    std::snprintf(name, sizeof name, "%.14s", s.Name);
-    TestAndAdd(rec, kListMeteorShower, i, name);
+    ObjectRecord rec = MeteorShowerListRecord(i, jd);
+    TestAndAdd(rec, kListMeteorShower, i, rec.Name);
   }
 }
 
@@ -225,17 +236,13 @@ void AddUserObjects(const ProgressBox& box) {
       rec.Catalog = kCatUser;
       rec.Number = i;
     }
-    int32_t index = i;
-    const int listCode = UserObjectListCode(rec, i, &index);
-    // A line that is the program's body or bright star is listed as that
-    // object, with its place and magnitude.
-    int32_t programIndex = 0;
-    if (ProgramRecordOfLine(&rec, &programIndex) != kListMemo) index = programIndex;
+    int32_t index = 0;
+    const int listCode = ListRecordOfLine(&rec, &index);
     // A line with no name is listed under the entry's own name (its prefix
     // and number), the one the panel, the chart and a memo give it.
     char name[15];
     std::snprintf(name, sizeof name, "%.14s", rec.Name);
-    TestAndAdd(rec, listCode, index, name[0] ? name : nullptr);
+    TestAndAdd(rec, listCode, index, ListNameOfLine(listCode, name) ? name : nullptr);
   }
 }
 
@@ -434,6 +441,24 @@ void PresetSelectionCriteria(int classFilter, int catalogCode, int typeIndex) {
   }
 }
 
+int ListRecordOfLine(ObjectRecord* rec, int32_t* index) {
+  const int code = ProgramObjectOfLine(*rec, index);
+  if (code == kListConstellation) {
+    *rec = ConstellationListRecord(*index);
+    return code;
+  }
+  if (code == kListMeteorShower) {
+    *rec = MeteorShowerListRecord(*index, CriteriaJD());
+    return code;
+  }
+  return ProgramRecordOfLine(rec, index);
+}
+
+bool ListNameOfLine(int listCode, const char* name) {
+  // A blank name field (as a memo writes an unnamed line) is no name.
+  return name[std::strspn(name, " ")] != 0 && (listCode == kListMemo || listCode == kListConstellation);
+}
+
 int BuildSelectionList() {
   if (SelectionList.entries.empty()) return 0;
   if (SelectionList.shownCount < 0) SelectionList.shownCount = 0;
@@ -524,7 +549,7 @@ void UpdateMovingSelectionEntries(int year, int month, int day, int hour, int mi
       e.SetMagnitude10(MagnitudeTenths(p.magnitude));
       e.SetSizes(static_cast<int16_t>(p.diameter), static_cast<int16_t>(p.diameter));
       e.SetConstellation(static_cast<int16_t>(FindConstellation(p.ra, p.dec, jd)));
-    } else if (e.TypeIndex() == kTypeComet || e.TypeIndex() == kTypeMinorPlanet) {
+    } else if (e.ListCodeValue() == kListComet) {
       CometRecord comet{};
       CometPlace place;
       if (!CometPlaceAt(e.RecordIndex(), jd, year, &comet, &place)) continue;

@@ -45,3 +45,16 @@ int RemoveMatchingEntries();
 // planets of the list for a local date and time, and the place of its
 // bright stars carried there by their proper motion.
 void UpdateMovingSelectionEntries(int year, int month, int day, int hour, int minute);
+
+// The record a user-object line (a user catalogue's or a memo's) is listed
+// as, and its list code and record index: the program's object, where
+// ProgramObjectOfLine takes the line for it, as the program's own rows of
+// that list hold it (a constellation's or shower's as the build makes them,
+// any other as ProgramRecordOfLine reads it); any other line as it is, its
+// own object under kListMemo.
+int ListRecordOfLine(ObjectRecord* rec, int32_t* index);
+// Whether an entry of that list code takes the record's name rather than
+// the one the list code makes: a user's own line's, a constellation's
+// genitive. An unnamed line takes the entry's own name (its prefix and
+// number), the one every road gives it.
+bool ListNameOfLine(int listCode, const char* name);

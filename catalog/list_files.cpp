@@ -16,6 +16,7 @@
 
 #include "catalog/catalog_lookup.h"
 #include "catalog/catalog_set.h"
+#include "catalog/list_build.h"
 #include "catalog/memo.h"
 #include "catalog/named_lists.h"
 #include "catalog/object_record_codec.h"
@@ -544,36 +545,17 @@ int ImportListText(std::string_view memo, std::string_view source) {
   std::vector<SelectionEntry> filled(size_t(capacity) + 1);
   SelectionList.shownCount = 0;
   SelectionFillLimit = capacity;
-  std::optional<UserObjectMatcher> userObjects;  // made at the first line that asks
   for (size_t k = 0; k < lines.size(); ++k) {
     ObjectRecord rec = lines[k].rec;
-    int32_t listCode = kListMemo;
-    int32_t recordIndex = rec.Number;
-    const int cat = static_cast<int>(rec.Catalog);
-    int (*get)(int32_t, ObjectRecord*) = nullptr;
-    int code = 0;
-    if (cat == kCatMessier) get = GetMessierObject, code = kListMessier;
-    if (cat == kCatCaldwell) get = GetCaldwellObject, code = kListCaldwell;
-    if (cat == kCatHerschel) get = GetHerschelObject, code = kListHerschel;
-    if (cat == kCatBestNgc) get = GetBestNgcObject, code = kListBestNgc;
-    ObjectRecord own{};
-    const int32_t number = rec.Number;
-    if (get && !userObjects) userObjects.emplace();
-    if (get && userObjects->Find(rec.Catalog, rec.Number, rec.Name, rec.Ra, rec.Dec) < 0 && get(number - 1, &own)) {
-      rec = own;
-      listCode = code;
-      recordIndex = number - 1;
-    } else {
-      // A body or bright star as the user-objects list takes the line.
-      int32_t index = 0;
-      const ObjectRecord line = rec;
-      const int program = ProgramRecordOfLine(&rec, &index);
-      // A body's entry keeps the place its line was written with, the
-      // list's moment's (every road places a body anew): a list comes back
-      // from its memo as it left.
-      if (program == kListBody) rec.Ra = line.Ra, rec.Dec = line.Dec;
-      if (program != kListMemo) listCode = program, recordIndex = index;
-    }
+    // The program's object when its number and name both name it, else the
+    // line's own (ListRecordOfLine).
+    int32_t recordIndex = 0;
+    const ObjectRecord line = rec;
+    const int listCode = ListRecordOfLine(&rec, &recordIndex);
+    // A body's or comet's entry keeps the place its line was written with,
+    // the list's moment's (every road places it anew): a list comes back
+    // from its memo as it left.
+    if (listCode == kListBody || listCode == kListComet) rec.Ra = line.Ra, rec.Dec = line.Dec;
     if (SelectionList.shownCount >= SelectionFillLimit) {
       const size_t left = lines.size() - k;
       char message[64];
@@ -582,9 +564,9 @@ int ImportListText(std::string_view memo, std::string_view source) {
       break;
     }
     if (AddSelectionEntry(recordIndex, listCode, filled.data(), rec)) {
-      // A line's own object keeps the line's name (a constellation's
-      // entry would be named by its abbreviation).
-      if (listCode == kListMemo && rec.Name[0]) filled[size_t(SelectionList.shownCount)].SetName(rec.Name);
+      // A line's own object keeps the line's name, a constellation its
+      // genitive, as the list build names them.
+      if (ListNameOfLine(listCode, rec.Name)) filled[size_t(SelectionList.shownCount)].SetName(rec.Name);
       ++SelectionList.shownCount;
     } else {
       char cut[31];

@@ -161,6 +161,8 @@ void ComposeTripperRecord(const SelectionEntry& e, ObjectRecord* out, char* name
   // code: only the body itself (its catalogue, number and name) is drawn
   // from the ephemeris.
   if (code == kListBody && !EntryIsProgramBody(e)) code = kListMemo;
+  // A user's own line is its entry, whatever list code an older list gave it.
+  if (EntryIsOwnLine(e)) code = kListMemo;
   // A named-list entry the open object file lacks keeps the entry's place.
   if (code == kListMessier || code == kListCaldwell || code == kListHerschel || code == kListBestNgc) {
     ObjectRecord probe{};
@@ -235,28 +237,37 @@ void ComposeTripperRecord(const SelectionEntry& e, ObjectRecord* out, char* name
       break;
     default: {
       const int catalog = e.CatalogCode();
+      const bool own = EntryIsOwnLine(e);
       if (catalog == 0) {
         rec.Ra = e.Ra();
         rec.Dec = e.Dec();
         rec.Constellation = e.Constellation();
         rec.Magnitude = 99;
         std::snprintf(name, nameSize, "%.14s", e.Name());
-      } else if (catalog == kCatTycho) {
+      } else if (!own && catalog == kCatTycho) {
         rec.Catalog = kCatTycho;
         SelectionEntryToChartObject(rec, e);
         const long n = e.ObjectNumber();
         std::snprintf(name, nameSize, "TYC%ld-%ld-1", n / 100000, n % 100000);
-      } else if (catalog == kCatHipparcos || catalog == kCatHr) {
+      } else if (!own && (catalog == kCatHipparcos || catalog == kCatHr)) {
         rec.Catalog = static_cast<uint32_t>(catalog);
         SelectionEntryToChartObject(rec, e);
         std::snprintf(name, nameSize, "%s%ld", NightTripperPrefix(catalog), static_cast<long>(e.ObjectNumber()));
       } else {
         rec = RecordFromEntry(e);
+        // A user's own object goes by its line's number under the user
+        // catalogue: no road reads its catalogue's record of that number.
+        if (own) {
+          rec.Number = e.ObjectNumber();
+          rec.Catalog = EntryRecordCatalog(e);
+        }
         // Its name tells a user's object of the planet type under a body's
         // number from that body (its place is the line's).
         std::snprintf(rec.Name, sizeof rec.Name, "%.14s", e.Name());
         if (e.Name()[0])
           std::snprintf(name, nameSize, "%.14s", e.Name());
+        else if (own)
+          UnnamedLineName(catalog, e.ObjectNumber(), name, nameSize);
         else
           std::snprintf(name, nameSize, "%s%d", NightTripperPrefix(catalog), index);
         if (rec.Type != kStarType) *picture = ClassPicture(rec);
@@ -399,7 +410,8 @@ void FillTripperPanel(const ObjectRecord& rec, const char* name, int picture, in
                                       : "");
   SetField(kCtlTripType, rec.Type >= 0 && rec.Type < kObjectTypes ? ObjectTypeTable[rec.Type].Code : "");
   double rating = 0;
-  if (rec.Type == kNightTripperMeteorType && rec.Number >= 0 && rec.Number < kMeteorShowers) {
+  if (rec.Type == kNightTripperMeteorType && rec.Catalog == kCatMeteorShower && rec.Number >= 0 &&
+      rec.Number < kMeteorShowers) {
     const MeteorShower& m = MeteorShowerTable[rec.Number];
     SetField(kCtlTripMag, DayMonthText(m.FirstDay, m.FirstMonth).c_str());
     SetField(kCtlTripEyepiece, m.PeakDay < 1 ? "Var." : DayMonthText(m.PeakDay, m.PeakMonth).c_str());
@@ -707,7 +719,9 @@ void ShowTripperEntry() {
   CurrentTripperEntry = entry;
   TripperPanel.entry = entry;
   const SelectionEntry& e = SelectionList.entries[static_cast<size_t>(entry)];
-  SetLabels(e.TypeIndex() == kNightTripperMeteorType);
+  // A shower's dates stand where a magnitude goes; a user's own line of the
+  // shower type has none.
+  SetLabels(e.TypeIndex() == kNightTripperMeteorType && !EntryIsOwnLine(e));
   // The list's date and time become the program's (the device clock while
   // no criteria date is set).
   if (SelectionCriteria.Year == 0) {
@@ -743,7 +757,7 @@ void DrawTripperRow(int16_t row, Rect* bounds, int /*selected*/) {
   const int x = left + static_cast<int>(18 * DisplayScaleX);
   const int transparent = TransparentTextFlag;
   SetTransparentText(1);
-  if (e.CatalogCode() == kCatHr && services.brightStarName) {
+  if (e.CatalogCode() == kCatHr && !EntryIsOwnLine(e) && services.brightStarName) {
     services.brightStarName(e.ObjectNumber(), x, top, 0);
   } else {
     char name[16];

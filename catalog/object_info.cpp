@@ -162,6 +162,7 @@ int PageOfListCode(int listCode) {
 // The page whose rows an entry's record index counts; -1 for an entry no
 // page lists by it (a user's own object, an object of the object file).
 int PageOfEntry(const SelectionEntry& e) {
+  if (EntryIsOwnLine(e)) return -1;
   switch (e.ListCodeValue()) {
     case kListBody: return EntryIsProgramBody(e) ? kInfoTabPlanets : -1;
     case kListStar: return e.CatalogCode() == kCatBrightStars ? kInfoTabBrightStars : -1;
@@ -385,14 +386,18 @@ void LoadInfoObject() {
       if (tab == kInfoTabComets) picture = 3996;
       if (tab == kInfoTabPlanets) picture = 4000 + i - 1;
       if (tab == kInfoTabUser && found) {
-        // A line that is the program's body or bright star is wholly that
-        // object; any other is wholly the line's.
+        // A line that is the program's object is wholly that object (the
+        // record read is already its); any other is wholly the line's.
+        ObjectRecord line{};
         int32_t index = 0;
-        const int program = ProgramRecordOfLine(&rec, &index);
-        if (program == kListBody) picture = 4000 + index;
-        if (program == kListMemo) picture = ClassOrTypePicture(rec);
-        if (program != kListMemo) {
-          CopyText(text, sizeof text, rec.Name);
+        const int program = GetUserObjectRecord(i - 1, &line) ? ProgramObjectOfLine(line, &index) : kListMemo;
+        if (program == kListBody)
+          picture = 4000 + index;
+        else if (program == kListMessier)
+          picture = 3000 + index;
+        else if (program != kListStar)
+          picture = ClassOrTypePicture(rec);
+        if (program == kListBody || (program == kListStar && line.Catalog == kCatBrightStars)) {
           pictureTab = program == kListBody ? kInfoTabPlanets : kInfoTabBrightStars;
           pictureIndex = index + 1;
         }

@@ -25,6 +25,7 @@
 #include "platform/core/info.h"
 #include "platform/window.h"
 #include "records/preferences.h"
+#include "resources/ids.h"
 #include "resources/object_info_template.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
@@ -38,7 +39,10 @@
 namespace {
 
 const MeteorShower* ShowerOf(const ObjectRecord& rec) {
-  return rec.Type == 29 && rec.Number >= 0 && rec.Number < kMeteorShowers ? &MeteorShowerTable[rec.Number] : nullptr;
+  // A user's own line of the shower type has no dates of the table's.
+  return rec.Type == 29 && rec.Catalog == kCatMeteorShower && rec.Number >= 0 && rec.Number < kMeteorShowers
+             ? &MeteorShowerTable[rec.Number]
+             : nullptr;
 }
 
 double ShowerRating(const MeteorShower* shower) {

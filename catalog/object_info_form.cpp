@@ -10,6 +10,7 @@
 #include "catalog/catalog_forms.h"
 #include "catalog/default_stars.h"
 #include "catalog/dreyer.h"
+#include "catalog/object_files.h"
 #include "catalog/object_info.h"
 #include "catalog/object_info_services.h"
 #include "catalog/object_place.h"
@@ -258,12 +259,17 @@ ObjectRecord ChartObject(int* listCode, int* type, int32_t* recordIndex) {
       rec.Number = s.lastIndex - 1;
     if (*type) rec.Type = *type;
   } else if (s.tab == kInfoTabUser) {
-    // An object of the user's own prefix under the user catalogue's code;
-    // one under a prefix the program knows ("M;31;Andromeda", a planet's
-    // line) as the user-objects list has it: that catalogue's code would
-    // read its number as another list's record.
-    *listCode = static_cast<int>(rec.Catalog);
-    if (rec.Catalog != kCatUser) *listCode = UserObjectListCode(rec, rec.Number, recordIndex);
+    // As the user-objects list has the line: the program's object under its
+    // list code and index, the user's own line under list code 0 with its
+    // written catalogue and number (the chart then takes its entry).
+    *listCode = kCatUser;
+    ObjectRecord line{};
+    int32_t index = -1;
+    if (GetUserObjectRecord(s.currentIndex - 1, &line)) {
+      *listCode = ProgramObjectOfLine(line, &index);
+      *recordIndex = index;
+      if (*listCode == kListMemo) rec = line;
+    }
     *type = rec.Type;
   } else if (HasSelectedObject()) {
     rec = SelectedObject.record;

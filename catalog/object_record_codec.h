@@ -22,16 +22,12 @@ struct ObjectRecord {
 static_assert(sizeof(ObjectRecord) == 60);
 inline constexpr uint32_t kObjectRecordSize = 60;
 
-// Records whose Ra and Dec are computed for the moment and are already of
-// date: the Sun, the Moon and the planets (type 27), comets (13) and minor
-// planets (18). Reduced again from J2000.0 they would be precessed twice.
+// The types whose records the program computes for the moment, of date:
+// the Sun, the Moon and the planets (type 27), comets (13) and minor planets
+// (18). Whether a record's place is of date is PlaceIsOfDate's
+// (catalog/selection_list.h): a user's own object of these types holds
+// J2000.0 numbers.
 inline constexpr bool TypeIsOfDate(int type) { return type == 27 || type == 13 || type == 18; }
-inline constexpr bool PlaceIsOfDate(const ObjectRecord& rec) { return TypeIsOfDate(rec.Type); }
-// The reduction mode (CorrectionMode) of a record's place: -1 (taken as
-// computed) for a place of date, else `correction`.
-inline constexpr int ReductionModeOf(const ObjectRecord& rec, int correction) {
-  return PlaceIsOfDate(rec) ? -1 : correction;
-}
 
 // The position angle of an ellipse's major axis, 0 to 179 degrees: the axis
 // repeats every 180 degrees, and a list entry holds the angle in one byte.

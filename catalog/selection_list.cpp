@@ -5,10 +5,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 #include "catalog/constellations.h"
 #include "catalog/default_stars.h"
+#include "catalog/feature_records.h"
+#include "catalog/meteor_showers.h"
+#include "catalog/named_lists.h"
+#include "catalog/object_files.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/object_tables.h"
 #include "catalog/record_file.h"
@@ -132,7 +137,8 @@ void SelectionEntry::SetChartFlag(uint16_t v) { bytes[70] = v != 0 ? 1 : 0; }
 bool SelectionEntry::PlaceOfDate() const {
   // Any other byte (a damaged list) is read as an older list's 0.
   if (Frame() == kFrameOfDate || Frame() == kFrameJ2000) return Frame() == kFrameOfDate;
-  return TypeIsOfDate(TypeIndex());
+  if (!TypeIsOfDate(TypeIndex()) || EntryIsOwnLine(*this)) return false;
+  return CatalogCode() != kCatPlanet || EntryIsProgramBody(*this);
 }
 
 int MaxSelectedCount() {
@@ -204,20 +210,145 @@ bool SameObjectName(const char* a, const char* b) {
          });
 }
 
+namespace {
+// Whether a line's name is one of an object's names (SameObjectName).
+bool NamesOneOf(const char* name, std::initializer_list<std::string_view> names) {
+  for (std::string_view n : names) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*s", static_cast<int>(std::min<size_t>(n.size(), 31)), n.data());
+    if (text[0] && SameObjectName(name, text)) return true;
+  }
+  return false;
+}
+
+std::string Designation(int catalog, long number) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%ld", CatalogPrefix(catalog), number);
+  std::string_view v(text);
+  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+  return std::string(v);
+}
+
+// The angle between two places (hours, degrees), in radians.
+double PlaceDistance(double ra1, double dec1, double ra2, double dec2) {
+  constexpr double kRad = 0.017453292519943295;
+  const double c = std::sin(dec1 * kRad) * std::sin(dec2 * kRad) +
+                   std::cos(dec1 * kRad) * std::cos(dec2 * kRad) * std::cos((ra1 - ra2) * 15 * kRad);
+  return std::acos(std::clamp(c, -1.0, 1.0));
+}
+
+// The record of the object file of that catalogue and number (its records
+// are sorted by number), the nearest to the line's place among several of
+// one number; -1 for none.
+
+int32_t ObjectFileRecordOf(int catalog, int32_t number, float raHours, float decDegrees, ObjectRecord* out) {
+  const CatalogCode& c = CatalogCodeTable[catalog];
+  // No object file open: no object of it (and nothing to say of that here).
+  const int32_t count = ObjectCount();
+  if (c.FirstRecord >= c.EndRecord || count <= 0) return -1;
+  const int64_t first = c.FirstRecord, last = std::min<int64_t>(c.EndRecord, count) - 1;
+  int64_t lo = first, hi = last;
+  while (lo <= hi) {
+    const int64_t mid = (lo + hi) / 2;
+    if (!GetObjectRecord(static_cast<int32_t>(mid), out)) return -1;
+    if (out->Number == number && out->Catalog == uint32_t(catalog)) {
+      // Records that share the number (the parts of one object) are told
+      // apart by their place: the nearest to the line's.
+      int64_t from = mid, to = mid;
+      ObjectRecord other{};
+      while (from > first && GetObjectRecord(static_cast<int32_t>(from - 1), &other) && other.Number == number) --from;
+      while (to < last && GetObjectRecord(static_cast<int32_t>(to + 1), &other) && other.Number == number) ++to;
+      int64_t best = -1;
+      double nearest = 0;
+      for (int64_t r = from; r <= to; ++r) {
+        if (!GetObjectRecord(static_cast<int32_t>(r), &other) || other.Catalog != uint32_t(catalog)) continue;
+        const double d = PlaceDistance(other.Ra, other.Dec, raHours, decDegrees);
+        if (best < 0 || d < nearest) best = r, nearest = d, *out = other;
+      }
+      return static_cast<int32_t>(best);
+    }
+    if (number < out->Number)
+      hi = mid - 1;
+    else
+      lo = mid + 1;
+  }
+  return -1;
+}
+}  // namespace
+
 int ProgramObjectOfLine(const ObjectRecord& rec, int32_t* index) {
   *index = rec.Number;
   const int n = rec.Number;
+  const int cat = static_cast<int>(rec.Catalog);
   const int typeClass = ObjectTypeClass(rec.Type);
-  if (typeClass == kListBody && rec.Catalog == kCatPlanet && n >= 0 && n <= 9 && SameObjectName(rec.Name, BodyNames[n]))
-    return kListBody;
-  if (typeClass == kListStar && rec.Catalog == kCatBrightStars && n >= 0 && n < BrightStarCount()) {
-    BrightStarRecord star{};
-    if (GetBrightStarRecord(n, &star) && SameObjectName(rec.Name, star.Name)) return kListStar;
+  switch (cat) {
+    case kCatPlanet:
+      if (typeClass == kListBody && n >= 0 && n <= 9 && SameObjectName(rec.Name, BodyNames[n])) return kListBody;
+      return kListMemo;
+    case kCatBrightStars: {
+      BrightStarRecord star{};
+      if (typeClass == kListStar && n >= 0 && n < BrightStarCount() && GetBrightStarRecord(n, &star) &&
+          SameObjectName(rec.Name, star.Name))
+        return kListStar;
+      return kListMemo;
+    }
+    case kCatUser:
+    case kCatNone:
+      return kListMemo;
+    case kCatMessier:
+    case kCatCaldwell:
+    case kCatHerschel:
+    case kCatBestNgc: {
+      // Numbered from 1; named by the list's designation ("M42") or by the
+      // name its list entry shows ("NGC1976").
+      ObjectRecord object{};
+      const NamedList* list = FindNamedList(cat);
+      if (!list || n < 1 || n > list->size || !list->get(n - 1, &object)) return kListMemo;
+      const std::string own = Designation(cat, n), listed = Designation(int(object.Catalog), object.Number);
+      if (!NamesOneOf(rec.Name, {own, listed})) return kListMemo;
+      *index = n - 1;
+      return cat == kCatMessier ? kListMessier : cat == kCatCaldwell ? kListCaldwell
+                                                : cat == kCatHerschel ? kListHerschel : kListBestNgc;
+    }
+    case kCatComet: {
+      CometRecord comet{};
+      if (n < 0 || !PeekCometRecord(n, &comet)) return kListMemo;
+      return NamesOneOf(rec.Name, {std::string_view(comet.Name, strnlen(comet.Name, sizeof comet.Name))})
+                 ? kListComet
+                 : kListMemo;
+    }
+    case kCatConstellation:
+      if (n < 0 || n >= kConstellationRows) return kListMemo;
+      return NamesOneOf(rec.Name, {ConstellationTable[n].Abbreviation, ConstellationTable[n].Genitive})
+                 ? kListConstellation
+                 : kListMemo;
+    case kCatMeteorShower:
+      if (n < 0 || n >= kMeteorShowers) return kListMemo;
+      return NamesOneOf(rec.Name, {MeteorShowerTable[n].Name}) ? kListMeteorShower : kListMemo;
+    case kCatHr:
+    case kCatHipparcos:
+    case kCatTycho: {
+      // A star of the star file chosen under "Card Catalog", named by its
+      // designation; none without one.
+      if (Preferences.CardCatalog == 0) return kListMemo;
+      const std::string own = cat == kCatTycho ? Designation(cat, n / 100000) + "-" + std::to_string(n % 100000) + "-1"
+                                               : Designation(cat, n);
+      return n >= 0 && NamesOneOf(rec.Name, {own}) ? kListStar : kListMemo;
+    }
+    default: {
+      // A catalogue of the object file, named by its designation ("NGC224").
+      if (cat < 0 || cat >= kCatalogCodes || !NamesOneOf(rec.Name, {Designation(cat, n)})) return kListMemo;
+      ObjectRecord object{};
+      const int32_t record = ObjectFileRecordOf(cat, n, rec.Ra, rec.Dec, &object);
+      if (record < 0) return kListMemo;
+      *index = record;
+      return ObjectTypeClass(object.Type);
+    }
   }
-  return kListMemo;
 }
 
 bool RecordIsProgramBody(const ObjectRecord& rec) {
+  if (rec.Catalog != kCatPlanet) return false;
   int32_t index = 0;
   return ProgramObjectOfLine(rec, &index) == kListBody;
 }
@@ -243,24 +374,30 @@ ObjectRecord LineRecordOfEntry(const SelectionEntry& e) {
 
 bool EntryIsProgramBody(const SelectionEntry& e) { return RecordIsProgramBody(LineRecordOfEntry(e)); }
 
+bool EntryIsOwnLine(const SelectionEntry& e) {
+  // A body's entry of a hand-made list may lack its list code: its
+  // catalogue, number and name still name the body.
+  return e.CatalogCode() == kCatUser ||
+         (e.ListCodeValue() == kListMemo && e.CatalogCode() != kCatNone && !EntryIsProgramBody(e));
+}
+
+uint32_t EntryRecordCatalog(const SelectionEntry& e) {
+  return EntryIsOwnLine(e) ? uint32_t(kCatUser) : static_cast<uint32_t>(e.CatalogCode());
+}
+
 int EntrySymbolType(const SelectionEntry& e) {
-  // A user's own single star (a line of the user catalogue's code, or one
-  // listed as its own under a bright star's number) holds no colour index: a
-  // user object's symbol stands for it, where a star's sprite would be a
-  // white dot on a white row. The other star types keep their symbols.
+  // A user's own single star, whatever its written catalogue, holds no
+  // colour index: a user object's symbol stands for it, where a star's
+  // sprite would be a white dot on a white row. The other star types keep
+  // their symbols.
   constexpr int kUserObjectType = 0, kSingleStarType = 30;
-  if (e.TypeIndex() == kSingleStarType &&
-      (e.CatalogCode() == kCatUser || (e.CatalogCode() == kCatBrightStars && e.ListCodeValue() == kListMemo)))
-    return kUserObjectType;
+  if (e.TypeIndex() == kSingleStarType && EntryIsOwnLine(e)) return kUserObjectType;
   return SymbolTypeOf(LineRecordOfEntry(e));
 }
 
-int UserObjectListCode(const ObjectRecord& rec, int32_t row, int32_t* index) {
-  const int listCode = ObjectTypeClass(rec.Type);
-  *index = row;
-  if ((listCode == kListBody && rec.Catalog == kCatPlanet) || (listCode == kListStar && rec.Catalog == kCatBrightStars))
-    return ProgramObjectOfLine(rec, index);
-  return listCode;
+bool PlaceIsOfDate(const ObjectRecord& rec) {
+  if (!TypeIsOfDate(rec.Type) || rec.Catalog == kCatUser) return false;
+  return rec.Catalog != kCatPlanet || RecordIsProgramBody(rec);
 }
 
 int ObjectTypeClass(int typeIndex) {
@@ -277,6 +414,14 @@ int ObjectTypeClass(int typeIndex) {
   }
 }
 
+void UnnamedLineName(int catalog, int32_t number, char* out, size_t size) {
+  // A blank prefix (the bodies' and bright stars' catalogues) is none: an
+  // unnamed line of them is its number, as every road names it.
+  const char* prefix = CatalogPrefix(catalog);
+  while (*prefix == ' ') ++prefix;
+  std::snprintf(out, size, "%s%d", prefix, static_cast<int>(number));
+}
+
 void MakeSelectionEntryName(SelectionEntry& entry, const ObjectRecord& rec) {
   char text[64] = "";
   const int code = entry.CatalogCode();
@@ -285,6 +430,8 @@ void MakeSelectionEntryName(SelectionEntry& entry, const ObjectRecord& rec) {
   const char* prefix = CatalogPrefix(code);
   char recName[20];
   std::snprintf(recName, sizeof recName, "%.*s", static_cast<int>(sizeof recName - 1), rec.Name);
+  // A blank name field (as a memo writes an unnamed line) is no name.
+  if (recName[std::strspn(recName, " ")] == 0) recName[0] = 0;
   switch (entry.ListCodeValue()) {
     case kListBody:
       if (index < 0 || index >= 10) return;  // name kept as it was
@@ -308,7 +455,14 @@ void MakeSelectionEntryName(SelectionEntry& entry, const ObjectRecord& rec) {
         std::snprintf(text, sizeof text, "%s%d", prefix, number);
       break;
     default:
-      if (code >= 67 || code < 0) {
+      // A user's own line goes by its own name, whatever its catalogue; an
+      // unnamed one by its prefix and number, never by the name of the object
+      // its number names in that catalogue (a constellation's abbreviation).
+      if (entry.ListCodeValue() == kListMemo && code != kCatNone && recName[0] != 0) {
+        std::snprintf(text, sizeof text, "%s", recName);
+      } else if (entry.ListCodeValue() == kListMemo && code != kCatNone && code > 0 && code < 67) {
+        UnnamedLineName(code, number, text, sizeof text);
+      } else if (code >= 67 || code < 0) {
         std::snprintf(text, sizeof text, "NoCat%d %d", code, number);
       } else if (code == kCatalogConstellation || entry.TypeIndex() == kSelectionListTypeConstellation) {
         if (number >= 0 && number < kConstellationRows)
@@ -320,10 +474,7 @@ void MakeSelectionEntryName(SelectionEntry& entry, const ObjectRecord& rec) {
       } else if (recName[0] != 0) {
         std::snprintf(text, sizeof text, "%s", recName);
       } else {
-        // A blank prefix (the bodies' and bright stars' catalogues) is none:
-        // an unnamed line of them is its number, as every road names it.
-        while (*prefix == ' ') ++prefix;
-        std::snprintf(text, sizeof text, "%s%d", prefix, number);
+        UnnamedLineName(code, number, text, sizeof text);
       }
       break;
   }
@@ -379,7 +530,7 @@ bool SameIdentityStandsFor(const SelectionEntry& entry, int32_t number, int cata
     const bool body = RecordIsProgramBody(other);
     if (body != EntryIsProgramBody(entry)) return false;
     if (body) return true;
-  } else if (entry.ListCodeValue() == kListBody || TypeIsOfDate(entry.TypeIndex())) {
+  } else if (entry.ListCodeValue() == kListBody || entry.PlaceOfDate()) {
     return true;
   }
   if (name && name[0] && std::strncmp(entry.Name(), name, kEntryNameMax) == 0) return true;
@@ -426,7 +577,8 @@ int AddSelectionEntry(int32_t recordIndex, int32_t listCode, SelectionEntry* ent
   e.SetListCode(static_cast<uint16_t>(listCode));
   e.SetObjectNumber(rec.Number);
   e.SetPosition(rec.Ra, rec.Dec);
-  e.SetFrame(PlaceIsOfDate(rec) ? kFrameOfDate : kFrameJ2000);
+  // A user's own line holds J2000.0 numbers whatever its catalogue and type.
+  e.SetFrame(!EntryIsOwnLine(e) && PlaceIsOfDate(rec) ? kFrameOfDate : kFrameJ2000);
   e.SetMagnitude10(MagnitudeTenths(rec.Magnitude));
   const int16_t size1 = TruncI16(rec.Size1);
   const int16_t size2 = TruncI16(rec.Size2);
@@ -556,7 +708,15 @@ int FormatObjectLine(std::string& line, const SelectionEntry& entry) {
   const int code = entry.CatalogCode();
   AppendTextField(line, code >= 0 && code < kCatalogCodes ? CatalogCodeTable[code].Prefix : "");
   AppendLongField(line, entry.ObjectNumber());
-  AppendBoundedTextField(line, entry.Name(), 14);
+  // A user's own line is never written under words that name the program's
+  // object: an unnamed "M;43" goes by "M43" on every road, and comes back
+  // from its line unnamed, its own object under that name again.
+  ObjectRecord written = LineRecordOfEntry(entry);
+  written.Ra = entry.Ra();
+  written.Dec = entry.Dec();
+  int32_t index = 0;
+  const bool namesProgram = EntryIsOwnLine(entry) && ProgramObjectOfLine(written, &index) != kListMemo;
+  AppendBoundedTextField(line, namesProgram ? "" : entry.Name(), 14);
   const int type = entry.TypeIndex();
   AppendTextField(line, type >= 0 && type < kObjectTypes ? ObjectTypeTable[type].Code : "");
   char text[kTxtBufferSize];

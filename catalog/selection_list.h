@@ -55,8 +55,8 @@ struct SelectionEntry {
   void SetChartFlag(uint16_t v);
   // Byte 71: the frame of Ra and Dec, set wherever they are written
   // (EntryFrame). Lists of older versions hold 0 there (the chart flag's
-  // high byte): their type tells, as TypeIsOfDate, as it does for a byte
-  // that names no frame.
+  // high byte): their type, catalogue and name tell, as PlaceIsOfDate
+  // tells for a record, as they do for a byte that names no frame.
   uint8_t Frame() const { return bytes[71]; }
   void SetFrame(uint8_t frame) { bytes[71] = frame; }
   // Ra and Dec are a place of date (apparent, computed for the moment): a
@@ -73,7 +73,7 @@ int32_t MagnitudeTenths(double magnitude);
 void MagnitudeToStr(char* out, double magnitude, size_t outSize);
 
 enum EntryFrame : uint8_t {
-  kFrameByType = 0,  // older lists: TypeIsOfDate of the entry's type
+  kFrameByType = 0,  // older lists: PlaceIsOfDate of the entry's record
   kFrameJ2000 = 1,
   kFrameOfDate = 2,
 };
@@ -137,18 +137,39 @@ int ObjectTypeClass(int typeIndex);
 // to 20 bytes (a record's name) or its end.
 bool SameObjectName(const char* a, const char* b);
 // The one rule that tells whether a user-object line (of the user catalogue
-// or a memo), or any record of the planet or a star type, is the program's
-// own body or bright star: a record of their catalogues (the blank prefix, a
-// planet's or a star's type) whose number names the body (0 Sun to 9 Pluto)
-// or bright star (its row, from 0) its name names (ASCII case and blanks
-// around it aside, the first 14 characters as an entry keeps them).
-// kListBody or kListStar for such a record, which is then wholly that body
-// or star (its place, magnitude, constellation and symbol); kListMemo for
-// any other, which is its own object with its own name, place and magnitude
-// ("Mars" under 5, a line under a body's number with no name). The
-// program's own records of a body carry its name. *index is the record's
-// number either way.
+// or a memo) is the program's own object: it is when its number names an
+// object of its catalogue and its name names that same object (ASCII case
+// and blanks around it aside, the first 14 characters as an entry keeps
+// them). Numbers and names by catalogue: a body 0 Sun to 9 Pluto (a planet's
+// type) by its name; a bright star by its row from 0 (a star's type) and
+// name; Messier, Caldwell, Herschel and "110 Best of NGC" objects by their
+// number from 1 and their designation ("M42") or the name their list shows
+// ("NGC1976"); a comet or minor planet by its record of the comet file and
+// its name there; a constellation by its row and its abbreviation or
+// genitive; a meteor shower by its row and name; a star of the star files by
+// its number and designation ("HR424"); an object of the object file by its
+// number and designation ("NGC224"). Returns the list code such an object is
+// listed under (kListBody, kListStar, kListMessier ... kListComet,
+// kListConstellation, kListMeteorShower, or an object file record's class)
+// and in *index its record index there; kListMemo for any other line, which
+// is wholly its own object (its name, place, magnitude and constellation),
+// *index then its number: a line under another object's name, a line with no
+// name, a line of the user's own prefix. The user-objects list, the memo
+// import and the object information list a line under this code and index,
+// an own line under its written catalogue code (the list export gives back
+// the user's words); every road takes such an entry as the user catalogue's
+// own object (EntryRecordCatalog). The program's own records carry their
+// name.
 int ProgramObjectOfLine(const ObjectRecord& rec, int32_t* index);
+// A record whose place is of date (apparent, computed for the moment): one
+// of the types the program computes (TypeIsOfDate), unless it is a user's
+// own object, which holds J2000.0 numbers whatever its type: of the user
+// catalogue (as every road takes an own line, EntryRecordCatalog), or of the
+// bodies' catalogue and no body (ProgramObjectOfLine).
+bool PlaceIsOfDate(const ObjectRecord& rec);
+// The reduction mode (CorrectionMode) of a record's place: -1 (taken as
+// computed) for a place of date, else `correction`.
+inline int ReductionModeOf(const ObjectRecord& rec, int correction) { return PlaceIsOfDate(rec) ? -1 : correction; }
 // Whether ProgramObjectOfLine takes the record for the program's body.
 bool RecordIsProgramBody(const ObjectRecord& rec);
 // The type whose symbol stands for an object: the record's, except that a
@@ -161,11 +182,14 @@ int SymbolTypeOf(const ObjectRecord& rec);
 // object's symbol too.
 bool EntryIsProgramBody(const SelectionEntry& e);
 int EntrySymbolType(const SelectionEntry& e);
-// The list code a user-catalogue object is listed under, and in *index the
-// record index it reads: its type's class code and `row`, its catalogue row;
-// a line of the bodies' or the bright stars' catalogue as
-// ProgramObjectOfLine takes it.
-int UserObjectListCode(const ObjectRecord& rec, int32_t row, int32_t* index);
+// Whether an entry is a user's own object: of the user catalogue, or a line
+// listed under its own catalogue's code (list code 0).
+bool EntryIsOwnLine(const SelectionEntry& e);
+// The catalogue a record made of the entry goes by: the user catalogue for
+// a user's own line, so that no road takes the record of its written
+// catalogue and number (a comet's orbit, a shower's dates, a picture); the
+// entry's catalogue code for any other.
+uint32_t EntryRecordCatalog(const SelectionEntry& e);
 // The class kept by each class-popup row; row 0 keeps every entry.
 inline constexpr int ClassFilterTable[7] = {0, 11, 4, 5, 6, 8, 1};
 
@@ -201,8 +225,13 @@ std::string ShownSelectionName(int32_t row);
 void SelectionEntryToChartObject(ObjectRecord& out, const SelectionEntry& entry);
 // Makes an entry's name (at most 14 characters) from its list code and fields.
 void MakeSelectionEntryName(SelectionEntry& entry, const ObjectRecord& rec);
+// The name of a line with none: its catalogue's prefix (a blank one is
+// none) and its number ("2", "Comet0"), the same on every road.
+void UnnamedLineName(int catalog, int32_t number, char* out, size_t size);
 // Appends the entry as a user-object line (catalog/text_lines.h): its eleven
-// fields and "\n"; returns 1.
+// fields and "\n"; returns 1. A user's own line whose name would name the
+// program's object when read back (an unnamed "M;43" is "M43") is written
+// unnamed.
 int FormatObjectLine(std::string& line, const SelectionEntry& entry);
 
 // Ascending orders over whole entries (<0, 0, >0).

@@ -502,6 +502,18 @@ int ChosenInfoRecord(const SelectionEntry& entry, ObjectRecord* t) {
   int code = entry.ListCodeValue();
   // A planet-class object that is no body (a user's own) is shown as itself.
   if (code == kListBody && !EntryIsProgramBody(entry)) code = kListMemo;
+  if (EntryIsOwnLine(entry)) {
+    // A user's own line: its name, or the one every road gives an unnamed
+    // line ("Comet0", "5" under the blank prefix), under the user catalogue.
+    t->Number = entry.ObjectNumber();
+    t->Catalog = EntryRecordCatalog(entry);
+    const int cat = entry.CatalogCode();
+    if (entry.Name()[0] || cat < 0 || cat >= kCatalogCodes)
+      std::snprintf(t->Name, sizeof t->Name, "%.19s", entry.Name());
+    else
+      UnnamedLineName(cat, t->Number, t->Name, sizeof t->Name);
+    return -1;
+  }
   switch (code) {
     case 1: case 2: case 3: case 7: case 9: case 11: case 12: case 13: case 14: case 15:
       t->Number = entry.RecordIndex() + 1;

@@ -256,7 +256,8 @@ void DrawChartListRow(int row, int x, int y) {
                    y + int(7 * sy));
   else
     DrawObjectSymbol(EntrySymbolType(e), e.ObjectNumber(), 1, x + int(8 * sx), y + int(7 * sy));
-  if (e.CatalogCode() == 28)
+  // An HR star by its name; a user's own line under an HR number by its own.
+  if (e.CatalogCode() == 28 && !EntryIsOwnLine(e))
     BrightStarName(e.ObjectNumber(), x + int(20 * sx), y, 0);
   else
     DrawTextAtCurrentFont(name, static_cast<int>(std::strlen(name)), x + int(20 * sx), y);

@@ -28,6 +28,9 @@ int EntryLimit() {
 // code names none or the catalogue cannot give it.
 bool CatalogueRecord(const SelectionEntry& e, ObjectRecord* out) {
   const int index = e.RecordIndex();
+  // A user's own object is its entry: its record index is its line's row
+  // or number, no record of a catalogue.
+  if (EntryIsOwnLine(e)) return false;
   switch (e.ListCodeValue()) {
     case kListBody: return false;
     case kListStar:
@@ -49,7 +52,7 @@ ObjectRecord ChartRecordOfEntry(const SelectionEntry& e) {
   if (!catalogued) rec = ObjectRecord{};
   // The entry's own identity and place: what the list, the goto and the
   // information take it by.
-  rec.Catalog = static_cast<uint32_t>(e.CatalogCode());
+  rec.Catalog = EntryRecordCatalog(e);
   rec.Number = e.ObjectNumber();
   rec.Type = e.TypeIndex();
   rec.Constellation = e.Constellation();

@@ -109,7 +109,7 @@ int NameLength(const SelectionEntry& e) {
 
 // `whole`: the entry's whole name when its own is cut, or null.
 void DrawEntryName(const SelectionEntry& e, int x, int y, const char* whole) {
-  if (e.CatalogCode() == 28) {  // a bright star, named from the default stars
+  if (e.CatalogCode() == 28 && !EntryIsOwnLine(e)) {  // a bright star, named from the default stars
     BrightStarName(e.ObjectNumber(), x, y, 1);
     return;
   }
@@ -118,7 +118,7 @@ void DrawEntryName(const SelectionEntry& e, int x, int y, const char* whole) {
 }
 
 int EntryNameWidth(const SelectionEntry& e, const char* whole) {
-  if (e.CatalogCode() == 28) return BrightStarNameWidth(e.ObjectNumber(), 1);
+  if (e.CatalogCode() == 28 && !EntryIsOwnLine(e)) return BrightStarNameWidth(e.ObjectNumber(), 1);
   return whole ? CharsWidth(whole, static_cast<int>(std::strlen(whole))) : CharsWidth(e.Name(), NameLength(e));
 }
 

@@ -149,14 +149,17 @@ TEST_F(DefaultStarTest, AStarFileStarReadsTheDefaultStarsMagnitude) {
   EXPECT_FLOAT_EQ(StarFileMagnitude(kCatTycho, 2491, 7), 7 / 16.0f);
 }
 
-// A user-object line of the blank prefix is the program's bright star or
-// body only when its number names the star or body its name names (bright
-// stars 0 Canopus, 1 Rigel, 2 Sirius; body 4 Mars, 5 Jupiter); any other is
-// its own object, its number kept as the record index: also a line with no
-// name under a body's number. The place, the rise and set, the symbol and
-// the object information's kind all ask the same rule.
+// A user-object line is the program's object only when its number names the
+// object its name names, whatever its catalogue: a bright star (0 Canopus, 1
+// Rigel, 2 Sirius) or body (4 Mars, 5 Jupiter) of the blank prefix, a
+// constellation (row 5 Arietis, by abbreviation or genitive), a meteor
+// shower (row 1, the Gamma Velids), a star of the star files by its
+// designation ("HR424"). Any other is its own object, its number kept as the
+// record index: a line with another object's name, with no name, or of the
+// user's own prefix. The place, the rise and set, the symbol and the object
+// information's kind all ask the same rule.
 TEST_F(DefaultStarTest, ALineIsTheStarOrBodyItsNumberAndNameBothName) {
-  constexpr int kStar = 30, kPlanet = 27, kGalaxy = 16;
+  constexpr int kStar = 30, kPlanet = 27, kGalaxy = 16, kConst = 14, kMeteor = 29;
   const struct {
     uint32_t catalog;
     int32_t number;
@@ -164,6 +167,23 @@ TEST_F(DefaultStarTest, ALineIsTheStarOrBodyItsNumberAndNameBothName) {
     const char* name;
     int listCode;
   } cases[] = {
+      {kCatConstellation, 5, kConst, "Ari", kListConstellation},
+      {kCatConstellation, 5, kConst, " arietis", kListConstellation},
+      {kCatConstellation, 5, kConst, "Ori", kListMemo},        // 5 names Aries
+      {kCatConstellation, 5, kConst, "", kListMemo},
+      {kCatConstellation, 89, kConst, "Ari", kListMemo},
+      {kCatMeteorShower, 1, kMeteor, "Gamma Velids", kListMeteorShower},
+      {kCatMeteorShower, 1, kMeteor, "Qux", kListMemo},
+      {kCatMeteorShower, 0, kMeteor, "Gamma Velids", kListMemo},  // 0 names the Quadrantids
+      {kCatMeteorShower, 1, kMeteor, "", kListMemo},
+      {kCatHr, 424, kStar, "HR424", kListStar},
+      {kCatHr, 424, kStar, "Quux", kListMemo},
+      {kCatHr, 424, kStar, "HR425", kListMemo},
+      {kCatHr, 424, kStar, "", kListMemo},
+      {kCatHipparcos, 32349, kStar, "HIP32349", kListStar},
+      {kCatHipparcos, 32349, kStar, "HR32349", kListMemo},
+      {kCatUser, 424, kStar, "HR424", kListMemo},
+      {kCatNone, 5, kGalaxy, "None5", kListMemo},
       {kCatBrightStars, 2, kStar, "Sirius", kListStar},
       {kCatBrightStars, 0, kStar, " canopus ", kListStar},   // case and blanks around it aside
       {kCatBrightStars, 0, kStar, "Sirius", kListMemo},      // 0 names Canopus
@@ -184,6 +204,9 @@ TEST_F(DefaultStarTest, ALineIsTheStarOrBodyItsNumberAndNameBothName) {
       {kCatBrightStars, 1, kStar, "", kListMemo},
   };
   ASSERT_EQ(LoadDefaultStars(0), 1);
+  // A star file chosen under "Card Catalog" holds the HR and HIP stars.
+  const int32_t cardCatalog = Preferences.CardCatalog;
+  Preferences.CardCatalog = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.number));
     ObjectRecord rec{};
@@ -198,20 +221,31 @@ TEST_F(DefaultStarTest, ALineIsTheStarOrBodyItsNumberAndNameBothName) {
     // A planet-type line that is no body takes a user object's symbol, not
     // the disc its number names.
     EXPECT_EQ(SymbolTypeOf(rec), c.type == kPlanet && c.listCode != kListBody ? 0 : c.type);
-    // The information opens a body or bright star on its page, any other
-    // line as the selected object.
-    const int tab = KindToInfoTab(&rec);
-    const int wantTab = c.listCode == kListBody   ? kInfoTabPlanets
-                        : c.listCode == kListStar ? kInfoTabBrightStars
-                        : c.catalog == kCatUser   ? kInfoTabUser
-                                                  : kInfoTabFinder;
-    EXPECT_EQ(tab, wantTab);
-    // The user-objects list takes the line by the same rule.
-    if (c.catalog != kCatUser) {
-      int32_t row = -99;
-      EXPECT_EQ(UserObjectListCode(rec, 17, &row), c.listCode == kListMemo && c.type == kGalaxy ? 6 : c.listCode);
+    // Its numbers are J2000.0 unless it is the program's body, whose place
+    // is computed for the moment.
+    EXPECT_EQ(PlaceIsOfDate(rec), c.listCode == kListBody);
+    EXPECT_EQ(ReductionModeOf(rec, 3), c.listCode == kListBody ? -1 : 3);
+    if (c.catalog == kCatPlanet || c.catalog == kCatBrightStars || c.catalog == kCatUser) {
+      // The information opens a body or bright star on its page, any other
+      // line as the selected object.
+      const int tab = KindToInfoTab(&rec);
+      const int wantTab = c.listCode == kListBody   ? kInfoTabPlanets
+                          : c.listCode == kListStar ? kInfoTabBrightStars
+                          : c.catalog == kCatUser   ? kInfoTabUser
+                                                    : kInfoTabFinder;
+      EXPECT_EQ(tab, wantTab);
     }
   }
+  // With no star file the program holds no HR star: the line is its own.
+  Preferences.CardCatalog = 0;
+  ObjectRecord hr{};
+  hr.Catalog = kCatHr;
+  hr.Number = 424;
+  hr.Type = kStar;
+  std::snprintf(hr.Name, sizeof hr.Name, "HR424");
+  int32_t index = 0;
+  EXPECT_EQ(ProgramObjectOfLine(hr, &index), kListMemo);
+  Preferences.CardCatalog = cardCatalog;
 }
 
 }  // namespace

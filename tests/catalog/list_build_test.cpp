@@ -359,12 +359,22 @@ TEST_F(ListBuild, RemovalReachesEntriesBeyondTheFillLimit) {
   EXPECT_EQ(SelectionList.entries[14].ObjectNumber(), -1);
 }
 
+// A memo line under Messier 31 that names M31 takes the list's record; one
+// under another name is the user's own object.
 TEST_F(ListBuild, MemoLineOfMessier31TakesTheListsRecord) {
-  ASSERT_EQ(ImportListText("M;31;Andromeda;GALXY;Sb;00:42:44;+41:16:09;3.4;178;63;35\n"), 1);
-  ASSERT_EQ(SelectionList.entryCount, 1);
+  ASSERT_EQ(ImportListText("M;31;M31;GALXY;Sb;00:42:44;+41:16:09;3.4;178;63;35\n"
+                           "M;31;Andromeda;GALXY;Sb;00:42:44;+41:16:09;3.4;178;63;35\n"),
+            1);
+  ASSERT_EQ(SelectionList.entryCount, 2);
   EXPECT_STREQ(SelectionList.entries[0].Name(), "M31");
   EXPECT_EQ(SelectionList.entries[0].ListCodeValue(), kListMessier);
   EXPECT_EQ(SelectionList.entries[0].RecordIndex(), 30);
+  EXPECT_STREQ(SelectionList.entries[1].Name(), "Andromeda");
+  EXPECT_EQ(SelectionList.entries[1].ListCodeValue(), kListMemo);
+  EXPECT_EQ(SelectionList.entries[1].CatalogCode(), kCatMessier);  // the line's words, for its export
+  EXPECT_EQ(SelectionList.entries[1].RecordIndex(), 31);
+  EXPECT_TRUE(EntryIsOwnLine(SelectionList.entries[1]));
+  EXPECT_FALSE(EntryIsOwnLine(SelectionList.entries[0]));
 }
 
 TEST_F(ListBuild, PlanetMagnitudeFollowsTheDate) {

@@ -19,13 +19,18 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "catalog/catalog_lookup.h"
+#include "catalog/constellations.h"
 #include "catalog/default_stars.h"
+#include "catalog/feature_records.h"
+#include "catalog/list_files.h"
 #include "catalog/list_manager_form.h"
 #include "catalog/object_info_state.h"
 #include "catalog/selected_object.h"
@@ -848,38 +853,94 @@ TEST_F(ChosenObjectRoad, AUserLineUnderAnotherBodysNumberIsItsOwnObjectOnTheChar
   }
 }
 
+// The apparent places of date, altitudes and constellations of the
+// user-line roads' own places (ERFA's and astropy's, tests/data/data/
+// user_line_places.csv: J2000 hours and degrees, then of date, the altitude
+// and the constellation), by J2000 place.
+struct UserLinePlace {
+  double ra, dec, altitude;
+  std::string constellation;
+};
+std::map<std::pair<double, double>, UserLinePlace> UserLinePlaces() {
+  std::map<std::pair<double, double>, UserLinePlace> places;
+  std::ifstream in(std::string(ORV_TEST_DATA) + "/user_line_places.csv");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    double v[5] = {};
+    size_t pos = 0;
+    for (double& x : v) {
+      const size_t next = line.find(',', pos);
+      x = std::stod(line.substr(pos, next - pos));
+      pos = next + 1;
+    }
+    places[{v[0], v[1]}] = {v[2], v[3], v[4], line.substr(pos)};
+  }
+  return places;
+}
+
 // Each line of a user catalogue is one object on every road: the line's own
-// (its place, magnitude and constellation) or wholly the program's body or
-// bright star, when its number names what its name names. Lines: one with no
-// name under Jupiter's number at 3 h +17 degrees (Aries), "Mars" under
-// Jupiter's number at 4 h +50 (Perseus), "Mars" under Mars's own number at a
-// place of the user's (Mars: PyEphem's place, tests/data/data/
-// user_line_bodies.csv, in Leo), "Achernar" under Achernar's own row at a
-// place of the user's (Achernar: the Bright Star Catalogue's place, V 0.46,
-// in Eridanus, never up at the start-up site). Followed from the user-objects
-// list to the chart's target, the object information opened from the chart,
-// the goto, tonight's list's panel with its altitude at transit, the object
-// information opened from there by Tools, and the object information's own
-// "User Catalog" page, which draws Jupiter's moons only for Jupiter. Both
-// sizes.
+// (its name, place, magnitude and constellation, its numbers J2000.0 whatever
+// its type) or wholly the program's object, when its number names what its
+// name names. One row for each kind of catalogue a prefix or a type names:
+// the bodies' (an unnamed line and "Mars" under Jupiter's number, "Mars"
+// under Mars's own number: PyEphem's place, tests/data/data/
+// user_line_bodies.csv, in Leo), the bright stars' ("Achernar" under its own
+// row: the Bright Star Catalogue's place, V 0.46, in Eridanus, never up at
+// the start-up site), the user's own prefix (a galaxy at the unnamed planet
+// line's numbers: both stand at ERFA's one place of date), the comets'
+// ("Halley" and an unnamed line under comet records 1 and 0), the Messier
+// list's ("Foo" and an unnamed line under 42 and 43; "M31" under 31, wholly
+// M31 at NGC 224's place of OpenNGC), the constellations' ("Ori" and an
+// unnamed line under rows 5 and 7), the meteor showers' ("Qux" under shower
+// 1) and the star files' ("Quux" under HR 424). An unnamed line has one name
+// on every road, its prefix and number ("5", "Comet0", "M43", "7"), and
+// comes back from a memo as its own object under it.
+// Own places of date and altitudes: ERFA's (tests/data/data/
+// user_line_places.csv). Followed from the user-objects list to the chart's
+// target, the object information opened from the chart, the goto, tonight's
+// list's panel with its altitude at transit, the object information opened
+// from there by Tools, the object information's own "User Catalog" page,
+// which draws Jupiter's moons only for Jupiter, and a memo export imported
+// again. Both sizes.
 TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEveryRoad) {
   std::map<std::string, std::pair<double, double>> bodies = UserLineBodies();
   ASSERT_EQ(bodies.size(), 2u);
+  const std::map<std::pair<double, double>, UserLinePlace> places = UserLinePlaces();
+  ASSERT_EQ(places.size(), 9u);
   constexpr Reference kAchernar{"Achernar", 1.0 + 37.0 / 60 + 42.85 / 3600, -(57.0 + 14.0 / 60 + 12.3 / 3600),
                                 "HR472"};
-  enum class Is { kOwn, kBody, kStar };
+  constexpr Reference kM31{"M31", 10.6847929 / 15, 41.2690650};         // NGC 224
+  constexpr Reference kNgc7662{"NGC7662", 351.4732 / 15, 42.535};       // OpenNGC
+  // The comet file's record 1 and its place, magnitude and constellation as
+  // the program computes them at the road's moment (the comet's orbit is
+  // checked against PyEphem elsewhere): a line under its number and name is
+  // wholly it on every road.
+  StartWithUserCatalog(k240, "");
+  if (IsSkipped()) return;
+  ASSERT_FALSE(HasFatalFailure());
+  CometRecord comet1{};
+  ASSERT_TRUE(PeekCometRecord(1, &comet1));
+  const std::string cometName(comet1.Name, strnlen(comet1.Name, 18));
+  ObjectRecord cometNow{};
+  {
+    char name[64] = "", second[64] = "";
+    ASSERT_TRUE(GetCatalogObject(kCatComet, 1, &cometNow, name, second, 1, nullptr));
+  }
+  EXPECT_EQ(Quit(), 0);
+  enum class Is { kOwn, kBody, kStar, kListed, kComet };
   struct Line {
-    const char* text;
-    const char* name;     // as the list names its entry
-    const char* shown;    // as the object information names it
+    std::string text;
+    std::string name;     // as the list names its entry
+    std::string shown;    // as the object information names it (its beginning for a comet)
     int listCode;
     Is is;
-    double ra, dec;       // the place every road must give (J2000 for the star)
-    const char* constellation;
-    double magnitude, magnitudeWithin;
+    double ra, dec;       // the place the line or the catalogue gives (J2000 but for a body or comet)
+    std::string constellation;
+    double magnitude, magnitudeWithin;  // within 99: not compared
     bool up;              // above the horizon at the road's moment
   };
-  const Line lines[] = {
+  const std::vector<Line> lines = {
       {"      ;5;;PLANET; ;03:00:00;+17:00:00;9.2;0;0;0", "5", "5", kListMemo, Is::kOwn, 3.0, 17.0, "Ari", 9.2, 0.01,
        true},
       {"      ;5;Mars;PLANET; ;04:00:00;+50:00:00;9.1;0;0;0", "Mars", "Mars", kListMemo, Is::kOwn, 4.0, 50.0, "Per",
@@ -888,26 +949,79 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
        bodies["Mars"].first, bodies["Mars"].second, "Leo", -0.5, 1.5, false},
       {"      ;1;Achernar;1STAR; ;18:36:56;+38:47:01;7.7;0;0;0", "Achernar", "Achernar", kListStar, Is::kStar,
        kAchernar.ra, kAchernar.dec, "Eri", 0.46, 0.1, false},
+      {"U;21;SamePlace;GALXY; ;03:00:00;+17:00:00;9.3;0;0;0", "SamePlace", "SamePlace", kListMemo, Is::kOwn, 3.0, 17.0,
+       "Ari", 9.3, 0.01, true},
+      {"Comet;1;Halley;COMET; ;08:00:00;+20:00:00;11.0;0;0;0", "Halley", "Halley", kListMemo, Is::kOwn, 8.0, 20.0, "Gem",
+       11.0, 0.01, true},
+      {"Comet;0;;COMET; ;10:00:00;+30:00:00;11.1;0;0;0", "Comet0", "Comet0", kListMemo, Is::kOwn, 10.0, 30.0, "Leo",
+       11.1, 0.01, true},
+      {"Comet;1;" + cometName + ";COMET; ;10:00:00;+30:00:00;12.3;0;0;0", cometName.substr(0, 14),
+       cometName.substr(0, 14), kListComet, Is::kComet, cometNow.Ra, cometNow.Dec,
+       ConstellationTable[cometNow.Constellation].Abbreviation, cometNow.Magnitude, 0.1, true},
+      {"Comet;3;Bar;MINOR; ;05:00:00;+30:00:00;12.0;0;0;0", "Bar", "Bar", kListMemo, Is::kOwn, 5.0, 30.0, "Aur", 12.0,
+       0.01, true},
+      {"M;42;Foo;GALXY; ;06:00:00;+40:00:00;9.4;0;0;0", "Foo", "Foo", kListMemo, Is::kOwn, 6.0, 40.0, "Aur", 9.4, 0.01,
+       true},
+      {"M;43;;GALXY; ;06:00:00;+40:00:00;9.6;0;0;0", "M43", "M43", kListMemo, Is::kOwn, 6.0, 40.0, "Aur", 9.6, 0.01,
+       true},
+      {"M;31;M31;GALXY; ;01:00:00;+25:00:00;9.5;0;0;0", "M31", "M31", kListMessier, Is::kListed, kM31.ra, kM31.dec,
+       "And", 3.4, 0.11, true},
+      {"NGC;7662;NGC7662;PLNNB; ;05:00:00;+30:00:00;1.0;0;0;0", "NGC7662", "NGC7662", 8, Is::kListed, kNgc7662.ra,
+       kNgc7662.dec, "And", 0, 99, true},
+      {"      ;5;Ori;CONST; ;02:00:00;+60:00:00;8.0;0;0;0", "Ori", "Ori", kListMemo, Is::kOwn, 2.0, 60.0, "Cas", 8.0, 0.01,
+       true},
+      {"      ;7;;CONST; ;02:00:00;+60:00:00;8.1;0;0;0", "7", "7", kListMemo, Is::kOwn, 2.0, 60.0, "Cas", 8.1, 0.01,
+       true},
+      {"Meteor;1;Qux;METEOR; ;23:00:00;+10:00:00;7.0;0;0;0", "Qux", "Qux", kListMemo, Is::kOwn, 23.0, 10.0, "Peg", 7.0,
+       0.01, true},
+      {"HR;424;Quux;1STAR; ;01:00:00;+25:00:00;6.5;0;0;0", "Quux", "Quux", kListMemo, Is::kOwn, 1.0, 25.0, "Psc",
+       6.5, 0.01, true},
   };
+  const size_t kLines = lines.size();
   // The place a road of date gives for a line, and how close it must be.
   const auto placeOfDate = [&](const Line& l) {
-    return l.is == Is::kStar ? OfDate(kAchernar, 2026) : Reference{l.name, l.ra, l.dec};
+    if (l.is == Is::kStar) return OfDate(kAchernar, 2026);
+    if (l.is == Is::kListed) return OfDate(Reference{l.name.c_str(), l.ra, l.dec}, 2026);
+    if (l.is == Is::kBody || l.is == Is::kComet) return Reference{l.name.c_str(), l.ra, l.dec};
+    const auto p = places.find({l.ra, l.dec});
+    EXPECT_NE(p, places.end()) << l.text;
+    return p == places.end() ? Reference{l.name.c_str(), 0, 0}
+                             : Reference{l.name.c_str(), p->second.ra, p->second.dec};
   };
   const auto within = [](const Line& l) { return l.is == Is::kOwn ? 0.01 : 0.1; };
+  // Each own line's constellation is the one its place lies in.
+  for (const Line& l : lines) {
+    const auto p = places.find({l.ra, l.dec});
+    if (l.is == Is::kOwn && p != places.end()) {
+      EXPECT_EQ(p->second.constellation, l.constellation) << l.text;
+    }
+  }
   const auto magnitudeOf = [](const std::string& text) { return std::stod(text); };
-  // The object information's place, magnitude and constellation are the
-  // line's.
+  const auto expectMagnitude = [&](const Line& l, const std::string& text) {
+    if (l.magnitudeWithin < 90) {
+      EXPECT_NEAR(magnitudeOf(text), l.magnitude, l.magnitudeWithin + 0.05);
+    }
+  };
+  // The object information's name (the beginning of a comet's), place,
+  // magnitude and constellation are the line's, or its object's.
   const auto expectInformationOf = [&](const Line& l) {
     const Reference now = placeOfDate(l);
     EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlInfoRa)), SexagesimalFieldValue(Text(kCtlInfoDec)), now.ra,
                          now.dec),
               within(l))
         << Text(kCtlInfoRa) << " " << Text(kCtlInfoDec) << " " << ObjectInfoState.name;
-    EXPECT_NEAR(magnitudeOf(Text(kCtlInfoMagnitude)), l.magnitude, l.magnitudeWithin + 0.05);
+    expectMagnitude(l, Text(kCtlInfoMagnitude));
     EXPECT_EQ(Text(kCtlInfoConstellation), l.constellation);
   };
+  const auto expectInformationName = [&](const Line& l) {
+    if (l.is == Is::kComet) {
+      EXPECT_EQ(std::string(ObjectInfoState.name).rfind(l.shown, 0), 0u) << ObjectInfoState.name;
+    } else {
+      EXPECT_EQ(InformationName(), l.shown);
+    }
+  };
   std::string catalogue;
-  for (const Line& l : lines) catalogue += std::string(l.text) + "\n";
+  for (const Line& l : lines) catalogue += l.text + "\n";
   for (const Size& size : {k240, k480}) {
     SCOPED_TRACE(size.name);
     StartWithUserCatalog(size, catalogue);
@@ -917,29 +1031,52 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
     ASSERT_TRUE(GetBrightStarRecord(1, &row1));
     ASSERT_EQ(std::string(row1.Name, strnlen(row1.Name, sizeof row1.Name)), "Achernar");
     ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuUserObjects); });
-    ASSERT_EQ(SelectionList.shownCount, 4);
-    int rows[4] = {-1, -1, -1, -1};
+    ASSERT_EQ(SelectionList.shownCount, int(kLines));
+    std::vector<int> rows(kLines, -1);
+    // Each line's row: its name and list code, and an own line's entry holds
+    // the line's J2000.0 numbers (two unnamed lines are told apart so).
     for (int r = 0; r < SelectionList.shownCount; ++r) {
       const SelectionEntry& e = *SelectionList.shownEntries[size_t(r)];
-      for (size_t k = 0; k < 4; ++k)
-        if (std::string(e.Name()) == lines[k].name && int(e.ListCodeValue()) == lines[k].listCode) rows[k] = r;
+      for (size_t k = 0; k < kLines; ++k) {
+        const Line& l = lines[k];
+        if (std::string(e.Name()) == l.name && int(e.ListCodeValue()) == l.listCode &&
+            (l.is != Is::kOwn || Separation(e.Ra(), e.Dec(), l.ra, l.dec) < 1e-4))
+          rows[k] = r;
+      }
     }
-    for (size_t k = 0; k < 4; ++k) ASSERT_GE(rows[k], 0) << lines[k].text;
+    for (size_t k = 0; k < kLines; ++k) ASSERT_GE(rows[k], 0) << lines[k].text;
 
-    for (size_t k = 0; k < 4; ++k) {
+    for (size_t k = 0; k < kLines; ++k) {
       const Line& l = lines[k];
       SCOPED_TRACE(std::string("chart: ") + l.text);
       ASSERT_TRUE(ChooseInPopup(kCtlChartObjects, kCtlChartObjectList, rows[k], true));
-      // The chart holds a star's catalogue place, a body's or a line's place
-      // of date.
-      const Reference target = l.is == Is::kStar ? kAchernar : placeOfDate(l);
+      // The popup shows the line's name, or its object's (an own line under
+      // an HR number is no HR star's); an unnamed line's is the one every
+      // road gives it.
+      {
+        // A name too long for the trigger ends in an ellipsis.
+        std::string label = PopupLabel();
+        const std::string ellipsis = "\xE2\x80\xA6";
+        const bool cut = label.size() > ellipsis.size() && label.compare(label.size() - ellipsis.size(), std::string::npos,
+                                                                         ellipsis) == 0;
+        if (cut) label.resize(label.size() - ellipsis.size());
+        EXPECT_EQ(cut ? l.name.substr(0, label.size()) : l.name, label) << PopupLabel();
+      }
+      // The chart holds a body's place of date, any other J2000.0 place.
+      const Reference target =
+          l.is == Is::kBody || l.is == Is::kComet ? placeOfDate(l) : Reference{l.name.c_str(), l.ra, l.dec};
       EXPECT_LT(Separation(ChartTarget.Ra, ChartTarget.Dec, target.ra, target.dec), within(l))
           << ChartTarget.Ra << " " << ChartTarget.Dec;
       {
         SCOPED_TRACE("object information from the chart");
         ToForm(kFormObjectInfo, [&] { Tap(kCtlChartInfo); });
         expectInformationOf(l);
-        EXPECT_EQ(InformationName(), l.shown);
+        expectInformationName(l);
+        // An own line has no picture of the object its number names
+        // ("M;42;Foo" none of the Orion Nebula).
+        if (l.is == Is::kOwn) {
+          EXPECT_FALSE(plat::IsWindowVisible(Control(kCtlInfoPicture)));
+        }
         ToForm(kFormSkyChart, [&] { Tap(kCtlInfoBack); });
       }
       {
@@ -953,7 +1090,9 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
         if (l.up) {
           double ra = 0, dec = 0;
           ASSERT_TRUE(SentSince(before, &ra, &dec)) << "no goto was sent";
-          EXPECT_LT(Separation(ra, dec, l.ra, l.dec), 0.2) << ra << " " << dec;
+          // Of date, with refraction.
+          const Reference now = placeOfDate(l);
+          EXPECT_LT(Separation(ra, dec, now.ra, now.dec), 0.1) << ra << " " << dec;
           CloseScopeControl();
         } else {
           Settle();
@@ -965,42 +1104,86 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
 
     ToForm(kFormMainMenu, [&] { Tap(kCtlChartBack); });
     ToForm(kFormNightTripper, [&] { Press(kCtlMainMenuTonight); });
-    for (size_t k = 0; k < 4; ++k) {
+    for (size_t k = 0; k < kLines; ++k) {
       const Line& l = lines[k];
       SCOPED_TRACE(std::string("tonight's list: ") + l.text);
       TapRow(kCtlTripList, rows[k]);
       ASSERT_EQ(GetListSelection(kCtlTripList), rows[k]);
+      {
+        // The row's text: the line's name, or its object's.
+        DrawnTexts drawn;
+        const plat::WindowId list = Control(kCtlTripList);
+        plat::InvalidateRect(list, nullptr, true);
+        plat::UpdateWindow(list);
+        const plat::Rect r = plat::ListViewRowRect(list, rows[k]);
+        const plat::Point a = plat::ClientToScreen(list, {r.left, r.top}),
+                          b = plat::ClientToScreen(list, {r.right, r.bottom});
+        const std::vector<std::string> texts = drawn.Over({a.x, a.y, b.x, b.y});
+        EXPECT_NE(std::find(texts.begin(), texts.end(), l.name), texts.end())
+            << (texts.empty() ? std::string("no text") : texts.front());
+      }
+      {
+        const fs::path shots = fs::path(ORV_BUILD_DIR) / "screenshots" / "user_lines";
+        fs::create_directories(shots);
+        EXPECT_TRUE(harness_->SaveScreenshot(
+            (shots / ("tonight_" + std::to_string(k) + "_" + size.name + ".png")).string()));
+      }
       const Reference now = placeOfDate(l);
       EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlTripRa)), SexagesimalFieldValue(Text(kCtlTripDec)), now.ra,
                            now.dec),
                 within(l))
           << Text(kCtlTripRa) << " " << Text(kCtlTripDec);
-      EXPECT_NEAR(magnitudeOf(Text(kCtlTripMag)), l.magnitude, l.magnitudeWithin + 0.05);
+      expectMagnitude(l, Text(kCtlTripMag));
       EXPECT_EQ(Text(kCtlTripConstellation), l.constellation);
       // The altitude at transit, 90 - |48.1 - Dec| degrees (below the
       // horizon for Achernar).
       const double transit = std::stod(Text(kCtlTripTransit));
       EXPECT_NEAR(transit, 90.0 - std::fabs(48.1 - now.dec), l.is == Is::kBody ? 1.0 : 0.6) << Text(kCtlTripTransit);
+      // Tools -> ObjectInfo opens on the row's object, whatever its list.
       {
-        // Tools -> ObjectInfo opens on the row's object.
         SCOPED_TRACE("object information by Tools");
         ToForm(kFormObjectInfo, [&] { Command(kCmdObjectInfo); });
         expectInformationOf(l);
-        EXPECT_EQ(InformationName(), l.shown);
+        expectInformationName(l);
         ToForm(kFormNightTripper, [&] { Tap(kCtlInfoBack); });
       }
     }
 
     {
+      // Tonight's list at night: the own lines under an HR number and a
+      // shower's number, as their rows and panels show them.
+      SCOPED_TRACE("tonight's list at night");
+      const int32_t night = Preferences.NightMode, background = Preferences.Background;
+      Preferences.NightMode = 1;
+      Preferences.Background = 0;
+      ApplyNightColors(1);
+      GotoForm(kFormNightTripper);  // the form drawn anew in the night's colours
+      Settle();
+      ASSERT_EQ(GetCurrentFormId(), kFormNightTripper);
+      const fs::path shots = fs::path(ORV_BUILD_DIR) / "screenshots" / "user_lines";
+      for (size_t k = 0; k < kLines; ++k) {
+        if (lines[k].text.rfind("HR;", 0) != 0 && lines[k].text.rfind("Meteor;", 0) != 0) continue;
+        TapRow(kCtlTripList, rows[k]);
+        EXPECT_TRUE(harness_->SaveScreenshot(
+            (shots / ("tonight_night_" + std::to_string(k) + "_" + size.name + ".png")).string()));
+      }
+      Preferences.NightMode = night;
+      Preferences.Background = background;
+      ApplyNightColors(night);
+      GotoForm(kFormNightTripper);
+      Settle();
+    }
+    {
       SCOPED_TRACE("the object information's User Catalog page");
       ToForm(kFormObjectInfo, [&] { Command(kCmdObjectInfo); });
       ASSERT_TRUE(ChooseInPopup(kCtlInfoTab, kCtlInfoTabList, kInfoTabUser));
-      for (size_t k = 0; k < 4; ++k) {
+      for (size_t k = 0; k < kLines; ++k) {
         const Line& l = lines[k];
         SCOPED_TRACE(l.text);
         DrawnTexts drawn;
-        ASSERT_TRUE(ChooseInPopup(kCtlInfoObject, kCtlInfoObjectList, int(k)));
+        ASSERT_TRUE(ChooseInPopup(kCtlInfoObject, kCtlInfoObjectList, int(k), true));
         expectInformationOf(l);
+        expectInformationName(l);
         bool redSpot = false;
         for (const plat::TextDraw& t : drawn.draws()) redSpot |= plat::U32ToUtf8(t.text).find("Red Spot") != std::string::npos;
         EXPECT_FALSE(redSpot) << "Jupiter's Red Spot drawn for a line that is not Jupiter";
@@ -1008,6 +1191,31 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
         fs::create_directories(shots);
         EXPECT_TRUE(harness_->SaveScreenshot(
             (shots / ("user_catalog_page_" + std::to_string(k) + "_" + size.name + ".png")).string()));
+      }
+    }
+    {
+      // The list's memo imported again: every line the same object, wholly
+      // its own or wholly the program's, at the same place.
+      SCOPED_TRACE("memo round trip");
+      std::vector<SelectionEntry> before(SelectionList.entries.begin(),
+                                         SelectionList.entries.begin() + SelectionList.entryCount);
+      const std::string memo = ListMemoText();
+      ASSERT_EQ(ImportListText(memo, "memo"), 1) << memo;
+      ASSERT_EQ(SelectionList.entryCount, int(before.size())) << memo;
+      for (size_t k = 0; k < before.size(); ++k) {
+        const SelectionEntry& a = before[k];
+        const SelectionEntry& b = SelectionList.entries[k];
+        SCOPED_TRACE(a.Name());
+        // An unnamed line comes back under the same name, its own object.
+        const auto trimmed = [](const char* n) {
+          std::string t(n);
+          return t.substr(0, t.find_last_not_of(' ') + 1);
+        };
+        EXPECT_EQ(trimmed(b.Name()), trimmed(a.Name())) << memo;
+        EXPECT_EQ(b.ListCodeValue() == kListMemo || b.CatalogCode() == kCatUser,
+                  a.ListCodeValue() == kListMemo || a.CatalogCode() == kCatUser);
+        EXPECT_EQ(b.PlaceOfDate(), a.PlaceOfDate());
+        EXPECT_LT(Separation(a.Ra(), a.Dec(), b.Ra(), b.Dec()), 0.001) << memo;
       }
     }
     EXPECT_EQ(Quit(), 0);
@@ -1018,13 +1226,18 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
 // shows, as a row tapped in tonight's list is: each line of a user catalogue
 // (its own object, or wholly the body or bright star its number and name
 // name), and a Messier object after the information last showed a user's
-// line on another page. Places: the lines' own (a planet-type line's of
-// date, the others J2000), Mars's from PyEphem (tests/data/data/
+// line on another page. Places: the lines' own, J2000.0 whatever their type
+// (ERFA's places of date, tests/data/data/user_line_places.csv, for the
+// planet-type lines), Mars's from PyEphem (tests/data/data/
 // user_line_bodies.csv), Achernar's from the Bright Star Catalogue. Both
 // sizes.
 TEST_F(ChosenObjectRoad, ObjectInfoByToolsShowsThePopupsChoice) {
   std::map<std::string, std::pair<double, double>> bodies = UserLineBodies();
   ASSERT_EQ(bodies.size(), 2u);
+  std::map<std::pair<double, double>, UserLinePlace> places = UserLinePlaces();
+  const UserLinePlace at3h = places[{3.0, 17.0}], at4h = places[{4.0, 50.0}];
+  ASSERT_FALSE(at3h.constellation.empty());
+  ASSERT_FALSE(at4h.constellation.empty());
   constexpr Reference kAchernar{"Achernar", 1.0 + 37.0 / 60 + 42.85 / 3600, -(57.0 + 14.0 / 60 + 12.3 / 3600)};
   struct Line {
     const char* text;
@@ -1035,8 +1248,8 @@ TEST_F(ChosenObjectRoad, ObjectInfoByToolsShowsThePopupsChoice) {
     double within;       // degrees
   };
   const Line lines[] = {
-      {"      ;5;;PLANET; ;03:00:00;+17:00:00;9.2;0;0;0", "5", "5", false, {"", 3.0, 17.0}, 0.01},
-      {"      ;5;Mars;PLANET; ;04:00:00;+50:00:00;9.1;0;0;0", "Mars", "Mars", false, {"", 4.0, 50.0}, 0.01},
+      {"      ;5;;PLANET; ;03:00:00;+17:00:00;9.2;0;0;0", "5", "5", false, {"", at3h.ra, at3h.dec}, 0.01},
+      {"      ;5;Mars;PLANET; ;04:00:00;+50:00:00;9.1;0;0;0", "Mars", "Mars", false, {"", at4h.ra, at4h.dec}, 0.01},
       {"      ;4;Mars;PLANET; ;03:00:00;+60:00:00;9.0;0;0;0", "Mars", "Mars", true,
        {"", bodies["Mars"].first, bodies["Mars"].second}, 0.1},
       {"      ;1;Achernar;1STAR; ;18:36:56;+38:47:01;7.7;0;0;0", "Achernar", "Achernar", true, OfDate(kAchernar, 2026),

@@ -699,7 +699,7 @@ TEST_F(ListRoad, FullListExportsAndImportsBackWhole) {
 // (a ";" before every line but the first) reads.
 TEST_F(ListRoad, FailedImportLeavesTheListByteForByte) {
   if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
-  const std::string m31 = "M;31;Andromeda;GALXY;Sb;00:42:44;+41:16:09;3.4;178;63;35\n";
+  const std::string m31 = "M;31;M31;GALXY;Sb;00:42:44;+41:16:09;3.4;178;63;35\n";
   const std::string u1 = "U;1;Garden;GALXY;Sb;03:00:00;+60:00:00;9;8;4;0\n";
   const struct {
     const char* memo;
