@@ -889,6 +889,19 @@ bool TemporaryIsAt(int dir, const std::string& name, int fd) {
 // named in the folder the descriptor holds: 0 or an errno value.
 using PlaceAt = std::function<int(int dir, const std::string& temp, const std::string& name, int fd)>;
 
+// WriteThroughTemporary's last step: the folder the temporary was made in,
+// held while place puts it at name, and only while the temporary is there.
+PlaceTemporary PlacedInFolder(const std::string& dir, const std::string& name, const PlaceAt& place) {
+  return [&dir, &name, &place](const std::string& temp, int fd) {
+    const int folder = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return errno;
+    const std::string tempName = fs::path(temp).filename().string();
+    const int err = TemporaryIsAt(folder, tempName, fd) ? place(folder, tempName, name, fd) : EAGAIN;
+    ::close(folder);
+    return err;
+  };
+}
+
 // What WriteWholeFile does, the temporary put at the name by place.
 bool WriteWhole(const std::string& path, std::string_view data, std::string* error, unsigned mode,
                 const PlaceAt& place) {
@@ -943,15 +956,7 @@ bool WriteWhole(const std::string& path, std::string_view data, std::string* err
         now.failure == ReadFailure::None && now.data == data)
       return true;
   const TemporaryWrite w =
-      WriteThroughTemporary(dir, name, data, LookOfFile(replaced, dir, mode), [&](const std::string& temp, int fd) {
-        // The folder the temporary was made in, held while it is placed.
-        const int folder = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (folder < 0) return errno;
-        const std::string tempName = fs::path(temp).filename().string();
-        const int err = TemporaryIsAt(folder, tempName, fd) ? place(folder, tempName, name, fd) : EAGAIN;
-        ::close(folder);
-        return err;
-      });
+      WriteThroughTemporary(dir, name, data, LookOfFile(replaced, dir, mode), PlacedInFolder(dir, name, place));
   if (!w.created) return fail(Why("cannot create a temporary file", w.err));
   if (w.err) return fail(Why("cannot write", w.err));
   written[key] = digest;
@@ -1154,14 +1159,7 @@ int WriteNewFileAt(const std::string& path, std::string_view data, std::string* 
   RemoveStaleFiles(dir, TemporaryPrefix(name));
   // A new file's look: never that of a file another put at the name.
   const TemporaryWrite w =
-      WriteThroughTemporary(dir, name, data, LookReplacing(nullptr, dir, mode), [&](const std::string& temp, int fd) {
-        const int folder = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (folder < 0) return errno;
-        const std::string tempName = fs::path(temp).filename().string();
-        const int err = TemporaryIsAt(folder, tempName, fd) ? place(folder, tempName, name, fd) : EAGAIN;
-        ::close(folder);
-        return err;
-      });
+      WriteThroughTemporary(dir, name, data, LookReplacing(nullptr, dir, mode), PlacedInFolder(dir, name, place));
   if (!w.created) return fail(w.err ? w.err : EIO, Why("cannot create a temporary file", w.err));
   if (w.err == EEXIST) return fail(EEXIST, "the name is taken");
   if (w.err) return fail(w.err, Why("cannot write", w.err));
