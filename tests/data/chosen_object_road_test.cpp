@@ -1332,6 +1332,23 @@ TEST_F(ChosenObjectRoad, AnOlderListsOwnUserLinesStayTheirOwnObjects) {
     CloseScopeControl();
   }
   EXPECT_EQ(SelectionList.entryCount, int(lines.size()));
+  {
+    // Its memo imported again: the same names at the same places, each line
+    // its own object.
+    SCOPED_TRACE("memo round trip");
+    const std::vector<SelectionEntry> before(SelectionList.entries.begin(),
+                                             SelectionList.entries.begin() + SelectionList.entryCount);
+    const std::string memo = ListMemoText();
+    ASSERT_EQ(ImportListText(memo, "memo"), 1) << memo;
+    ASSERT_EQ(SelectionList.entryCount, int(before.size())) << memo;
+    for (size_t k = 0; k < before.size(); ++k) {
+      const SelectionEntry& a = before[k];
+      const SelectionEntry& b = SelectionList.entries[k];
+      EXPECT_STREQ(b.Name(), a.Name()) << memo;
+      EXPECT_TRUE(EntryIsOwnLine(b)) << b.Name() << "\n" << memo;
+      EXPECT_LT(Separation(a.Ra(), a.Dec(), b.Ra(), b.Dec()), 0.001) << memo;
+    }
+  }
   EXPECT_EQ(Quit(), 0);
 }
 
