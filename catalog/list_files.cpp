@@ -81,6 +81,30 @@ bool EntryIsSound(const SelectionEntry& e) {
   }
 }
 
+// An older version listed a user's line of the comets' catalogue under its
+// type's class code, its record index the line's place in the user
+// catalogue; this one lists the program's comets and minor planets under the
+// comet code alone. Such an entry is the comet its number and name name
+// (then under its record), or else the line's own object.
+void TakeOlderCometLine(SelectionEntry& e) {
+  if (e.Frame() != kFrameByType || e.CatalogCode() != kCatComet || e.ListCodeValue() == kListComet) return;
+  ObjectRecord line{};
+  line.Catalog = kCatComet;
+  line.Number = e.ObjectNumber();
+  line.Type = e.TypeIndex();
+  std::snprintf(line.Name, sizeof line.Name, "%.14s", e.Name());
+  // The comet file read for its name: the start reads the kept list before
+  // it opens the catalogue files.
+  EnsureCatalogsOpen(0);
+  int32_t index = 0;
+  if (ProgramObjectOfLine(line, &index) == kListComet && index >= 0 && index <= INT16_MAX) {
+    e.SetListCode(kListComet);
+    e.SetRecordIndex(int16_t(index));
+  } else {
+    e.SetListCode(kListMemo);
+  }
+}
+
 void CommitList(const std::vector<SelectionEntry>& scratch, const uint8_t* header) {
   const int32_t n = static_cast<int32_t>(scratch.size());
   std::copy(scratch.begin(), scratch.end(), SelectionList.entries.begin());
@@ -185,7 +209,10 @@ ListLoad ReadListFile(const char* name, std::vector<ListNote>& notes, bool& drop
   const int32_t n = std::min(stored, capacity);
   std::vector<SelectionEntry> scratch(static_cast<size_t>(n));
   if (n > 0) std::memcpy(scratch.data(), bytes.data() + kListHeaderBytes, scratch.size() * sizeof(SelectionEntry));
-  for (SelectionEntry& e : scratch) e.bytes[kEntryNameBytes - 1] = 0;
+  for (SelectionEntry& e : scratch) {
+    e.bytes[kEntryNameBytes - 1] = 0;
+    TakeOlderCometLine(e);
+  }
   std::vector<int32_t> damagedEntries;
   for (size_t i = 0; i < scratch.size(); ++i)
     if (!EntryIsSound(scratch[i])) damagedEntries.push_back(static_cast<int32_t>(i + 1));

@@ -376,11 +376,8 @@ bool EntryIsProgramBody(const SelectionEntry& e) { return RecordIsProgramBody(Li
 
 bool EntryIsOwnLine(const SelectionEntry& e) {
   // A body's entry of a hand-made list may lack its list code: its
-  // catalogue, number and name still name the body. The program lists its
-  // comets and minor planets under the comet code alone: an entry of their
-  // catalogue under another (an older version's list kept a user's comet
-  // line so, its record index the line's place in the file) is a line's.
-  return e.CatalogCode() == kCatUser || (e.CatalogCode() == kCatComet && e.ListCodeValue() != kListComet) ||
+  // catalogue, number and name still name the body.
+  return e.CatalogCode() == kCatUser ||
          (e.ListCodeValue() == kListMemo && e.CatalogCode() != kCatNone && !EntryIsProgramBody(e));
 }
 

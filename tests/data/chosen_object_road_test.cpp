@@ -1229,14 +1229,31 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
 // its record index, and no frame byte. Loaded again, each such entry is
 // still the line's own object: the panel and ObjectInfo by Tools give the
 // line's name and its J2000.0 place of date (ERFA's,
-// tests/data/data/user_line_places.csv), never a record of its number or
-// of its position in the file, and the list keeps its rows.
+// tests/data/data/user_line_places.csv), as do the chart's target and the
+// goto, never a record of its number or of its position in the file; a
+// line under comet record 1's number and name is wholly that comet. The
+// list keeps its rows, and its memo brings back the same objects.
 TEST_F(ChosenObjectRoad, AnOlderListsOwnUserLinesStayTheirOwnObjects) {
   const std::map<std::pair<double, double>, UserLinePlace> places = UserLinePlaces();
+  // The comet file's record 1 and its place at the road's moment: a line
+  // under its number and name is wholly it, in an older list too.
+  StartWithUserCatalog(k480, "");
+  if (IsSkipped()) return;
+  ASSERT_FALSE(HasFatalFailure());
+  CometRecord comet1{};
+  ASSERT_TRUE(PeekCometRecord(1, &comet1));
+  const std::string cometName(comet1.Name, strnlen(comet1.Name, 14));
+  ObjectRecord cometNow{};
+  {
+    char name[64] = "", second[64] = "";
+    ASSERT_TRUE(GetCatalogObject(kCatComet, 1, &cometNow, name, second, 1, nullptr));
+  }
+  EXPECT_EQ(Quit(), 0);
   struct OldLine {
-    const char* text;
-    const char* name;
+    std::string text;
+    std::string name;
     double ra, dec;
+    bool comet = false;  // the program's comet record 1
   };
   const std::vector<OldLine> lines = {
       {"Comet;1;Halley;COMET; ;08:00:00;+20:00:00;11.0;0;0;0", "Halley", 8.0, 20.0},
@@ -1247,9 +1264,10 @@ TEST_F(ChosenObjectRoad, AnOlderListsOwnUserLinesStayTheirOwnObjects) {
       {"Comet;3;Bar;MINOR; ;05:00:00;+30:00:00;12.0;0;0;0", "Bar", 5.0, 30.0},
       {"U;21;SamePlace;GALXY; ;03:00:00;+17:00:00;9.3;0;0;0", "SamePlace", 3.0, 17.0},
       {"      ;5;Mars;PLANET; ;04:00:00;+50:00:00;9.1;0;0;0", "Mars", 4.0, 50.0},
+      {"Comet;1;" + cometName + ";COMET; ;10:00:00;+30:00:00;12.3;0;0;0", cometName, 10.0, 30.0, true},
   };
   std::string catalogue;
-  for (const OldLine& l : lines) catalogue += std::string(l.text) + "\n";
+  for (const OldLine& l : lines) catalogue += l.text + "\n";
   StartWithUserCatalog(k480, catalogue);
   if (IsSkipped()) return;
   ASSERT_FALSE(HasFatalFailure());
@@ -1268,9 +1286,8 @@ TEST_F(ChosenObjectRoad, AnOlderListsOwnUserLinesStayTheirOwnObjects) {
   for (size_t i = 0; i < lines.size(); ++i) {
     SelectionEntry e{};
     std::memcpy(e.bytes, bytes.data() + kHeader + i * sizeof e, sizeof e);
-    ASSERT_EQ(e.ListCodeValue(), kListMemo) << e.Name();
     size_t row = 0;
-    while (row < lines.size() && std::string(lines[row].name) != e.Name()) ++row;
+    while (row < lines.size() && lines[row].name != e.Name()) ++row;
     ASSERT_LT(row, lines.size()) << e.Name();
     const int cat = e.CatalogCode();
     if (cat != kCatPlanet && cat != kCatBrightStars) e.SetListCode(uint16_t(ObjectTypeClass(e.TypeIndex())));
@@ -1294,17 +1311,18 @@ TEST_F(ChosenObjectRoad, AnOlderListsOwnUserLinesStayTheirOwnObjects) {
     SCOPED_TRACE(l.text);
     const auto p = places.find({l.ra, l.dec});
     ASSERT_NE(p, places.end());
+    const double ra = l.comet ? cometNow.Ra : p->second.ra, dec = l.comet ? cometNow.Dec : p->second.dec;
+    const double within = l.comet ? 0.1 : 0.01;
     TapRow(kCtlTripList, r);
     EXPECT_EQ(Text(kCtlTripName), l.name);
     EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlTripRa)), SexagesimalFieldValue(Text(kCtlTripDec)),
-                         p->second.ra, p->second.dec),
-              0.01)
+                         ra, dec),
+              within)
         << "the panel: " << Text(kCtlTripRa) << " " << Text(kCtlTripDec);
     ToForm(kFormObjectInfo, [&] { Command(kCmdObjectInfo); });
-    EXPECT_EQ(InformationName(), l.name);
-    EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlInfoRa)), SexagesimalFieldValue(Text(kCtlInfoDec)),
-                         p->second.ra, p->second.dec),
-              0.01)
+    EXPECT_EQ(InformationName().substr(0, l.name.size()), l.name);
+    EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlInfoRa)), SexagesimalFieldValue(Text(kCtlInfoDec)), ra, dec),
+              within)
         << "ObjectInfo: " << Text(kCtlInfoRa) << " " << Text(kCtlInfoDec);
     ToForm(kFormNightTripper, [&] { Tap(kCtlInfoBack); });
     EXPECT_EQ(SelectionList.entryCount, int(lines.size())) << "a row was added";
@@ -1322,13 +1340,15 @@ TEST_F(ChosenObjectRoad, AnOlderListsOwnUserLinesStayTheirOwnObjects) {
     const auto p = places.find({l.ra, l.dec});
     ASSERT_NE(p, places.end());
     ASSERT_TRUE(ChooseInPopup(kCtlChartObjects, kCtlChartObjectList, r, true));
-    EXPECT_LT(Separation(ChartTarget.Ra, ChartTarget.Dec, l.ra, l.dec), 0.01)
+    EXPECT_LT(Separation(ChartTarget.Ra, ChartTarget.Dec, l.comet ? cometNow.Ra : l.ra, l.comet ? cometNow.Dec : l.dec),
+              l.comet ? 0.1 : 0.01)
         << ChartTarget.Ra << " " << ChartTarget.Dec;
     const size_t before = mount_.received().size();
     ASSERT_TRUE(ChooseInPopup(kCtlChartScope, kCtlChartScopeList, 2));
     double ra = 0, dec = 0;
     ASSERT_TRUE(SentSince(before, &ra, &dec)) << "no goto was sent";
-    EXPECT_LT(Separation(ra, dec, p->second.ra, p->second.dec), 0.1) << ra << " " << dec;
+    EXPECT_LT(Separation(ra, dec, l.comet ? cometNow.Ra : p->second.ra, l.comet ? cometNow.Dec : p->second.dec), 0.1)
+        << ra << " " << dec;
     CloseScopeControl();
   }
   EXPECT_EQ(SelectionList.entryCount, int(lines.size()));
@@ -1345,7 +1365,7 @@ TEST_F(ChosenObjectRoad, AnOlderListsOwnUserLinesStayTheirOwnObjects) {
       const SelectionEntry& a = before[k];
       const SelectionEntry& b = SelectionList.entries[k];
       EXPECT_STREQ(b.Name(), a.Name()) << memo;
-      EXPECT_TRUE(EntryIsOwnLine(b)) << b.Name() << "\n" << memo;
+      EXPECT_EQ(EntryIsOwnLine(b), std::string(b.Name()) != cometName) << b.Name();
       EXPECT_LT(Separation(a.Ra(), a.Dec(), b.Ra(), b.Dec()), 0.001) << memo;
     }
   }
