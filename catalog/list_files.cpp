@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -209,16 +210,14 @@ ListLoad ReadListFile(const char* name, std::vector<ListNote>& notes, bool& drop
   const int32_t n = std::min(stored, capacity);
   std::vector<SelectionEntry> scratch(static_cast<size_t>(n));
   if (n > 0) std::memcpy(scratch.data(), bytes.data() + kListHeaderBytes, scratch.size() * sizeof(SelectionEntry));
-  for (SelectionEntry& e : scratch) {
-    e.bytes[kEntryNameBytes - 1] = 0;
-    TakeOlderCometLine(e);
-  }
+  for (SelectionEntry& e : scratch) e.bytes[kEntryNameBytes - 1] = 0;
   std::vector<int32_t> damagedEntries;
   for (size_t i = 0; i < scratch.size(); ++i)
     if (!EntryIsSound(scratch[i])) damagedEntries.push_back(static_cast<int32_t>(i + 1));
   const auto sound = std::stable_partition(scratch.begin(), scratch.end(), EntryIsSound);
   const long leftOut = scratch.end() - sound;
   scratch.erase(sound, scratch.end());
+  for (SelectionEntry& e : scratch) TakeOlderCometLine(e);
   if (ask && leftOut > 0 && !ask(damagedEntries, scratch.size(), path)) return ListLoad::Refused;
   CommitList(scratch, header);
   char text[96];
