@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -78,6 +79,30 @@ bool EntryIsSound(const SelectionEntry& e) {
     // catalogue's code.
     case 4: case 5: case 6: case 8: case 10: case kListUserCatalog: case kCatUser: case kListUser: return true;
     default: return false;
+  }
+}
+
+// An older version listed a user's line of the comets' catalogue under its
+// type's class code, its record index the line's place in the user
+// catalogue; this one lists the program's comets and minor planets under the
+// comet code alone. Such an entry is the comet its number and name name
+// (then under its record), or else the line's own object.
+void TakeOlderCometLine(SelectionEntry& e) {
+  if (e.Frame() != kFrameByType || e.CatalogCode() != kCatComet || e.ListCodeValue() == kListComet) return;
+  ObjectRecord line{};
+  line.Catalog = kCatComet;
+  line.Number = e.ObjectNumber();
+  line.Type = e.TypeIndex();
+  std::snprintf(line.Name, sizeof line.Name, "%.14s", e.Name());
+  // The comet file read for its name: the start reads the kept list before
+  // it opens the catalogue files.
+  EnsureCatalogsOpen(0);
+  int32_t index = 0;
+  if (ProgramObjectOfLine(line, &index) == kListComet && index >= 0 && index <= INT16_MAX) {
+    e.SetListCode(kListComet);
+    e.SetRecordIndex(int16_t(index));
+  } else {
+    e.SetListCode(kListMemo);
   }
 }
 
@@ -192,6 +217,7 @@ ListLoad ReadListFile(const char* name, std::vector<ListNote>& notes, bool& drop
   const auto sound = std::stable_partition(scratch.begin(), scratch.end(), EntryIsSound);
   const long leftOut = scratch.end() - sound;
   scratch.erase(sound, scratch.end());
+  for (SelectionEntry& e : scratch) TakeOlderCometLine(e);
   if (ask && leftOut > 0 && !ask(damagedEntries, scratch.size(), path)) return ListLoad::Refused;
   CommitList(scratch, header);
   char text[96];

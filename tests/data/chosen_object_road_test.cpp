@@ -1222,6 +1222,156 @@ TEST_F(ChosenObjectRoad, AUserLineIsWhollyItsOwnObjectOrWhollyTheProgramsOnEvery
   }
 }
 
+// A tonight's list kept by an older version (its last_list.lst) holds each
+// own user line as that version listed it: under its type's class code
+// (a galaxy's, a star's, none for a comet, a shower or a constellation),
+// its written catalogue and number, its position in the user catalogue as
+// its record index, and no frame byte. Loaded again, each such entry is
+// still the line's own object: the panel and ObjectInfo by Tools give the
+// line's name and its J2000.0 place of date (ERFA's,
+// tests/data/data/user_line_places.csv), as do the chart's target and the
+// goto, never a record of its number or of its position in the file; a
+// line under comet record 1's number and name is wholly that comet. The
+// list keeps its rows, and its memo brings back the same objects.
+TEST_F(ChosenObjectRoad, AnOlderListsOwnUserLinesStayTheirOwnObjects) {
+  const std::map<std::pair<double, double>, UserLinePlace> places = UserLinePlaces();
+  // The comet file's record 1 and its place at the road's moment: a line
+  // under its number and name is wholly it, in an older list too.
+  StartWithUserCatalog(k480, "");
+  if (IsSkipped()) return;
+  ASSERT_FALSE(HasFatalFailure());
+  CometRecord comet1{};
+  ASSERT_TRUE(PeekCometRecord(1, &comet1));
+  const std::string cometName(comet1.Name, strnlen(comet1.Name, 14));
+  ObjectRecord cometNow{};
+  {
+    char name[64] = "", second[64] = "";
+    ASSERT_TRUE(GetCatalogObject(kCatComet, 1, &cometNow, name, second, 1, nullptr));
+  }
+  EXPECT_EQ(Quit(), 0);
+  struct OldLine {
+    std::string text;
+    std::string name;
+    double ra, dec;
+    bool comet = false;  // the program's comet record 1
+  };
+  const std::vector<OldLine> lines = {
+      {"Comet;1;Halley;COMET; ;08:00:00;+20:00:00;11.0;0;0;0", "Halley", 8.0, 20.0},
+      {"HR;424;Quux;1STAR; ;01:00:00;+25:00:00;6.5;0;0;0", "Quux", 1.0, 25.0},
+      {"M;42;Foo;GALXY; ;06:00:00;+40:00:00;9.4;0;0;0", "Foo", 6.0, 40.0},
+      {"Meteor;1;Qux;METEOR; ;23:00:00;+10:00:00;7.0;0;0;0", "Qux", 23.0, 10.0},
+      {"      ;5;Ori;CONST; ;02:00:00;+60:00:00;8.0;0;0;0", "Ori", 2.0, 60.0},
+      {"Comet;3;Bar;MINOR; ;05:00:00;+30:00:00;12.0;0;0;0", "Bar", 5.0, 30.0},
+      {"U;21;SamePlace;GALXY; ;03:00:00;+17:00:00;9.3;0;0;0", "SamePlace", 3.0, 17.0},
+      {"      ;5;Mars;PLANET; ;04:00:00;+50:00:00;9.1;0;0;0", "Mars", 4.0, 50.0},
+      {"Comet;1;" + cometName + ";COMET; ;10:00:00;+30:00:00;12.3;0;0;0", cometName, 10.0, 30.0, true},
+  };
+  std::string catalogue;
+  for (const OldLine& l : lines) catalogue += l.text + "\n";
+  StartWithUserCatalog(k480, catalogue);
+  if (IsSkipped()) return;
+  ASSERT_FALSE(HasFatalFailure());
+  ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuUserObjects); });
+  ASSERT_EQ(SelectionList.entryCount, int(lines.size()));
+  EXPECT_EQ(Quit(), 0);
+  // The entries as the older version wrote them.
+  const fs::path kept = home_ / "userlists" / "last_list.lst";
+  std::string bytes;
+  {
+    std::ifstream in(kept, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  constexpr size_t kHeader = 68;
+  ASSERT_EQ(bytes.size(), kHeader + lines.size() * sizeof(SelectionEntry));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SelectionEntry e{};
+    std::memcpy(e.bytes, bytes.data() + kHeader + i * sizeof e, sizeof e);
+    size_t row = 0;
+    while (row < lines.size() && lines[row].name != e.Name()) ++row;
+    ASSERT_LT(row, lines.size()) << e.Name();
+    const int cat = e.CatalogCode();
+    if (cat != kCatPlanet && cat != kCatBrightStars) e.SetListCode(uint16_t(ObjectTypeClass(e.TypeIndex())));
+    e.SetRecordIndex(int16_t(row));
+    e.SetFrame(kFrameByType);
+    std::memcpy(bytes.data() + kHeader + i * sizeof e, e.bytes, sizeof e);
+  }
+  std::ofstream(kept, std::ios::binary | std::ios::trunc) << bytes;
+
+  ResetProgramState();
+  Restart();
+  ASSERT_FALSE(HasFatalFailure());
+  ToForm(kFormNightTripper, [&] { Press(kCtlMainMenuTonight); });
+  ASSERT_EQ(SelectionList.shownCount, int(lines.size()));
+  for (int r = 0; r < SelectionList.shownCount; ++r) {
+    const std::string listed = SelectionList.shownEntries[size_t(r)]->Name();
+    size_t k = 0;
+    while (k < lines.size() && lines[k].name != listed) ++k;
+    ASSERT_LT(k, lines.size()) << listed;
+    const OldLine& l = lines[k];
+    SCOPED_TRACE(l.text);
+    const auto p = places.find({l.ra, l.dec});
+    ASSERT_NE(p, places.end());
+    const double ra = l.comet ? cometNow.Ra : p->second.ra, dec = l.comet ? cometNow.Dec : p->second.dec;
+    const double within = l.comet ? 0.1 : 0.01;
+    TapRow(kCtlTripList, r);
+    EXPECT_EQ(Text(kCtlTripName), l.name);
+    EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlTripRa)), SexagesimalFieldValue(Text(kCtlTripDec)),
+                         ra, dec),
+              within)
+        << "the panel: " << Text(kCtlTripRa) << " " << Text(kCtlTripDec);
+    ToForm(kFormObjectInfo, [&] { Command(kCmdObjectInfo); });
+    EXPECT_EQ(InformationName().substr(0, l.name.size()), l.name);
+    EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlInfoRa)), SexagesimalFieldValue(Text(kCtlInfoDec)), ra, dec),
+              within)
+        << "ObjectInfo: " << Text(kCtlInfoRa) << " " << Text(kCtlInfoDec);
+    ToForm(kFormNightTripper, [&] { Tap(kCtlInfoBack); });
+    EXPECT_EQ(SelectionList.entryCount, int(lines.size())) << "a row was added";
+  }
+  // The chart's target is the line's J2000.0 place, and the goto sends its
+  // place of date (with refraction: within 0.1 degree).
+  ToForm(kFormSkyChart, [&] { Tap(kCtlTripChart); });
+  for (int r = 0; r < SelectionList.shownCount; ++r) {
+    const std::string listed = SelectionList.shownEntries[size_t(r)]->Name();
+    size_t k = 0;
+    while (k < lines.size() && lines[k].name != listed) ++k;
+    ASSERT_LT(k, lines.size()) << listed;
+    const OldLine& l = lines[k];
+    SCOPED_TRACE(std::string("chart: ") + l.text);
+    const auto p = places.find({l.ra, l.dec});
+    ASSERT_NE(p, places.end());
+    ASSERT_TRUE(ChooseInPopup(kCtlChartObjects, kCtlChartObjectList, r, true));
+    EXPECT_LT(Separation(ChartTarget.Ra, ChartTarget.Dec, l.comet ? cometNow.Ra : l.ra, l.comet ? cometNow.Dec : l.dec),
+              l.comet ? 0.1 : 0.01)
+        << ChartTarget.Ra << " " << ChartTarget.Dec;
+    const size_t before = mount_.received().size();
+    ASSERT_TRUE(ChooseInPopup(kCtlChartScope, kCtlChartScopeList, 2));
+    double ra = 0, dec = 0;
+    ASSERT_TRUE(SentSince(before, &ra, &dec)) << "no goto was sent";
+    EXPECT_LT(Separation(ra, dec, l.comet ? cometNow.Ra : p->second.ra, l.comet ? cometNow.Dec : p->second.dec), 0.1)
+        << ra << " " << dec;
+    CloseScopeControl();
+  }
+  EXPECT_EQ(SelectionList.entryCount, int(lines.size()));
+  {
+    // Its memo imported again: the same names at the same places, each line
+    // its own object.
+    SCOPED_TRACE("memo round trip");
+    const std::vector<SelectionEntry> before(SelectionList.entries.begin(),
+                                             SelectionList.entries.begin() + SelectionList.entryCount);
+    const std::string memo = ListMemoText();
+    ASSERT_EQ(ImportListText(memo, "memo"), 1) << memo;
+    ASSERT_EQ(SelectionList.entryCount, int(before.size())) << memo;
+    for (size_t k = 0; k < before.size(); ++k) {
+      const SelectionEntry& a = before[k];
+      const SelectionEntry& b = SelectionList.entries[k];
+      EXPECT_STREQ(b.Name(), a.Name()) << memo;
+      EXPECT_EQ(EntryIsOwnLine(b), std::string(b.Name()) != cometName) << b.Name();
+      EXPECT_LT(Separation(a.Ra(), a.Dec(), b.Ra(), b.Dec()), 0.001) << memo;
+    }
+  }
+  EXPECT_EQ(Quit(), 0);
+}
+
 // A row chosen in the chart's object popup is what Tools -> ObjectInfo then
 // shows, as a row tapped in tonight's list is: each line of a user catalogue
 // (its own object, or wholly the body or bright star its number and name
