@@ -273,7 +273,9 @@ TEST(X11, AnEndsPictureThatCannotBeWrittenIsSaid) {
 // is made in TMPDIR; with it, the socket is there.
 TEST(X11, TheRaiseSocketGoesWithTheProgramHoweverItEnds) {
   if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
-  const std::string runtime = FreshHome("raise_runtime");
+  // Made here, not by the program; kept short: the socket's path has room
+  // for 107 bytes.
+  const std::string runtime = testing::TempDir() + "orv_x11_raise_runtime_" + std::to_string(getpid());
   const struct {
     const char* name;
     WindowEnd end;
