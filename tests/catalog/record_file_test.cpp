@@ -300,8 +300,11 @@ TEST_F(RecordFileTest, RefusedFilesSayWhyToAnOrdinaryUser) {
   ASSERT_EQ(::lchown((base / "program" / "sub" / "data").c_str(), other, other), 0);
   WriteNumbered((data / "private.ppc").string(), 10, 10);
   fs::permissions(data / "private.ppc", fs::perms::owner_read);
-  const std::string refused = " is a symbolic link of another user (uid " + std::to_string(other) +
-                              "), which the program does not follow.";
+  // Said with where the link leads.
+  const auto refused = [other](const fs::path& target) {
+    return " is a symbolic link of another user (uid " + std::to_string(other) +
+           "), which the program does not follow (it leads to " + target.string() + ").";
+  };
   const struct {
     const char* what;
     std::string program;  // the program folder
@@ -310,10 +313,10 @@ TEST_F(RecordFileTest, RefusedFilesSayWhyToAnOrdinaryUser) {
   } cases[] = {
       {"the file another user's link", (base / "program").string(), "linked.ppc",
        "The catalogue file linked.ppc in " + data.string() + "/ is not read: " + (data / "linked.ppc").string() +
-           refused},
+           refused(base / "theirs" / "good.ppc")},
       {"the data folder another user's link", (base / "program" / "sub").string(), "good.ppc",
        "The catalogue file good.ppc in " + (base / "program" / "sub" / "data").string() + "/ is not read: " +
-           (base / "program" / "sub" / "data").string() + refused},
+           (base / "program" / "sub" / "data").string() + refused(base / "theirs")},
       {"a file the user may not read", (base / "program").string(), "private.ppc",
        "The catalogue file private.ppc in " + data.string() + "/ can't be read (Permission denied)."},
   };
