@@ -53,7 +53,7 @@ class HeadlessBackend final : public Backend {
   // The desktop's focus leaving the program and coming back.
   void FocusOut();
   void FocusIn();
-  // Reads a script file: one step per line (see the README); false with a
+  // Reads a script file: one step per line (docs/running.md, --script); false with a
   // message naming the line on a bad line.
   // A line longer than kMaxScriptLine bytes is refused.
   static constexpr size_t kMaxScriptLine = 4096;

@@ -405,12 +405,16 @@ constexpr const char kHeadlessAdvice[] =
     "--screenshot FILE (the last screen as a PNG).";
 
 // The cookie file XAUTHORITY names when it cannot be read ("" when it can, or
-// when XAUTHORITY is not set): a mistyped name is said as such.
+// when XAUTHORITY is not set): a mistyped name is said as such, a folder too.
 std::string UnreadableAuthority() {
   const char* file = std::getenv("XAUTHORITY");
   if (!file || !*file) return "";
   std::error_code e;
-  if (!std::filesystem::exists(file, e) && !e) return std::string("XAUTHORITY names ") + file + ", which does not exist";
+  const std::filesystem::file_status status = std::filesystem::status(file, e);
+  if (status.type() == std::filesystem::file_type::not_found)
+    return std::string("XAUTHORITY names ") + file + ", which does not exist";
+  if (status.type() == std::filesystem::file_type::directory)
+    return std::string("XAUTHORITY names ") + file + ", which is a folder, not a cookie file";
   if (::access(file, R_OK) != 0) return std::string("XAUTHORITY names ") + file + ", which cannot be read: " +
                                         std::strerror(errno);
   return "";
@@ -427,15 +431,15 @@ int StartWindowed(Run& run) {
   if (!plat::StartSdlVideo(&error, &displayDpi, &refused)) {
     // The desktop's server lets in only those that hold its cookie: its own
     // user's programs. A shell of root's (su -, sudo -i) has none.
-    const std::string cookie =
-        "give it that user's cookie: set XAUTHORITY to the file XAUTHORITY names in the desktop's terminal (else "
-        "that user's ~/.Xauthority).";
+    const std::string where =
+        "cookie: set XAUTHORITY to the file XAUTHORITY names in the desktop's terminal (else that user's "
+        "~/.Xauthority).";
     if (const std::string unreadable = UnreadableAuthority(); refused && !unreadable.empty())
-      return Fail(error + ". " + unreadable + ": " + cookie + " " + kHeadlessAdvice, 1);
+      return Fail(error + ". " + unreadable + ": give it the desktop's user's " + where + " " + kHeadlessAdvice, 1);
     if (refused)
       return Fail(error + ". Run the program as the desktop's user (a clone in a folder only root may enter: copy "
-                          "it first, as the README's \"Running it as yourself\" says), or " + cookie + " " +
-                          kHeadlessAdvice,
+                          "it first, as the README's \"Running it as yourself\" says), or give it that user's " +
+                          where + " " + kHeadlessAdvice,
                   1);
     return Fail("no display available (" + error + "). " + kHeadlessAdvice, 1);
   }

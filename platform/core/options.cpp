@@ -55,7 +55,7 @@ std::string OptionsUsage() {
 
 std::string OptionsHelp() {
   return "  --headless                   no window: the screen in memory, a fake clock\n"
-         "  --screen WxH                 the screen in pixels, 240x320 or more (default 240 x 320 times dpi / 96)\n"
+         "  --screen WxH                 the screen in pixels, 240x320 or 320x240 or more (default 240 x 320 times dpi / 96)\n"
          "  --dpi N                      its density, 48 to 960 (else ORVINELLE_DPI, else from --screen or the display)\n"
          "  --zoom N                     each pixel shown N x N, 1 to 8\n"
          "  --clock YYYY-MM-DDTHH:MM:SS  the device clock at the start, in the chosen site's local time\n"

@@ -61,6 +61,13 @@ TEST(Options, AScreenSmallerThanTheLayoutsIsRefusedNamingTheLeast) {
       EXPECT_EQ(error, std::string("--screen needs at least 240x320 (or 320x240, landscape): ") + c.size);
     }
   }
+  // --help names both least sizes too.
+  const std::string help = OptionsHelp();
+  const size_t at = help.find("--screen");
+  ASSERT_NE(at, std::string::npos) << help;
+  const std::string screen = help.substr(at, help.find('\n', at) - at);
+  EXPECT_NE(screen.find("240x320"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("320x240"), std::string::npos) << screen;
 }
 
 TEST(Options, DpiAndScreenResolveInOrder) {

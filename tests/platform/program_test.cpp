@@ -20,15 +20,16 @@
 #include "resources/ids.h"
 #include "resources/menus.h"
 #include "tests/support/display_leaks.h"
+#include "tests/support/program_fixture.h"
 
 namespace {
 
 const std::string kProgram = std::string(ORV_BUILD_DIR) + "/orvinelle";
 
 std::string Temp(const std::string& name) {
-  // Tests run in parallel processes: each keeps to files of its own.
-  return (std::filesystem::temp_directory_path() / ("orv_program_test_" + std::to_string(getpid()) + "_" + name))
-      .string();
+  // Tests run in parallel processes: each keeps to files of its own, in a
+  // folder of its own (as root the program makes no user folder in /tmp).
+  return (TestHomesFolder() / ("orv_program_test_" + std::to_string(getpid()) + "_" + name)).string();
 }
 
 // Runs a program with arguments (and an environment prefix); returns its

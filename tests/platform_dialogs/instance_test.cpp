@@ -23,14 +23,17 @@
 #include "platform/instance.h"
 #include "tests/platform_dialogs/rig.h"
 #include "tests/support/nobody.h"
+#include "tests/support/program_fixture.h"
 
 using namespace plat;
 namespace fs = std::filesystem;
 
 namespace {
 
+// In the run's own folder: as root, a user folder is not made in one that
+// all may write in (/tmp when TMPDIR is not set).
 std::string FreshFolder(const char* name) {
-  const fs::path p = fs::path(testing::TempDir()) / (std::string(name) + "_" + std::to_string(::getpid()));
+  const fs::path p = TestHomesFolder() / (std::string(name) + "_" + std::to_string(::getpid()));
   fs::remove_all(p);
   return p.string();
 }
@@ -46,7 +49,8 @@ struct RuntimeFolder {
     ::unsetenv("XDG_RUNTIME_DIR");
     fs::remove_all(path);
   }
-  const fs::path path = FreshFolder("orv_run");
+  // Made here and kept short: a socket's path has room for 107 bytes.
+  const fs::path path = fs::path(testing::TempDir()) / ("orv_run_" + std::to_string(::getpid()));
 };
 
 // A second copy's Acquire, which waits for the first's answer, on a thread

@@ -273,7 +273,9 @@ TEST(X11, AnEndsPictureThatCannotBeWrittenIsSaid) {
 // is made in TMPDIR; with it, the socket is there.
 TEST(X11, TheRaiseSocketGoesWithTheProgramHoweverItEnds) {
   if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
-  const std::string runtime = FreshHome("raise_runtime");
+  // Made here, not by the program; kept short: the socket's path has room
+  // for 107 bytes.
+  const std::string runtime = testing::TempDir() + "orv_x11_raise_runtime_" + std::to_string(getpid());
   const struct {
     const char* name;
     WindowEnd end;
@@ -553,8 +555,9 @@ TEST(X11, AServerThatRefusesTheProgramIsToldApartFromNone) {
   }
   ASSERT_NE(run.xvfb, 0) << "Xvfb did not start: " << ReadText(run.serverLog);
   const std::string display = ":" + std::to_string(number);
-  // No cookie: a home without one, and XAUTHORITY unset or naming a file
-  // that does not exist (mistyped: said as such, not as a refusal alone).
+  // No cookie: a home without one, and XAUTHORITY unset, naming a file that
+  // does not exist (mistyped) or a folder: said as such, not as a refusal
+  // alone.
   const struct {
     std::string authority, advice;
   } cases[] = {
@@ -562,8 +565,13 @@ TEST(X11, AServerThatRefusesTheProgramIsToldApartFromNone) {
                         "first, as the README's \"Running it as yourself\" says), or give it that user's cookie: "
                         "set XAUTHORITY"},
       {"XAUTHORITY=" + base + ".none",
-       "XAUTHORITY names " + base + ".none, which does not exist: give it that user's cookie: set XAUTHORITY"},
+       "XAUTHORITY names " + base + ".none, which does not exist: give it the desktop's user's cookie: set "
+       "XAUTHORITY"},
+      {"XAUTHORITY=" + base + ".folder",
+       "XAUTHORITY names " + base + ".folder, which is a folder, not a cookie file: give it the desktop's user's "
+       "cookie: set XAUTHORITY"},
   };
+  std::filesystem::create_directories(base + ".folder");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.authority);
     const std::string command = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + c.authority + " DISPLAY=" + display +

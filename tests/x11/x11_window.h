@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/image.h"
+#include "tests/support/program_fixture.h"
 
 // Last: their macros must not reach the headers above.
 #include <X11/Xlib.h>
@@ -201,7 +202,9 @@ void StopXvfb(WindowRun& run) { EndChild(run.xvfb, SIGTERM); }
 // running for the same folder (another test run, the user's) would be raised
 // instead.
 inline std::string FreshHome(const std::string& name) {
-  const std::string home = testing::TempDir() + "orv_x11_" + name + "_" + std::to_string(getpid());
+  // In the run's own folder: as root the program makes no user folder in a
+  // folder all may write in (/tmp when TMPDIR is not set).
+  const std::string home = (TestHomesFolder() / ("orv_x11_" + name + "_" + std::to_string(getpid()))).string();
   std::filesystem::remove_all(home);
   return home;
 }
