@@ -99,11 +99,47 @@ void BuildOnRequest(int ask, int tell) {
   FreeSelectionList();
 }
 
+// A copy of the build's catalogue files in a new folder of the system's
+// temporary folder that every user may read: the build folder of a clone in
+// a private folder (root's home, a 0700 folder) is closed to the user the
+// child runs as. Removed when it goes.
+class ReadableDataCopy {
+ public:
+  ReadableDataCopy() {
+    namespace fs = std::filesystem;
+    char name[] = "/tmp/orv-bench-XXXXXX";
+    if (!::mkdtemp(name)) return;
+    folder_ = name;
+    std::error_code ec;
+    fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec, ec);
+    fs::copy(fs::path(ORV_BUILD_DIR) / "data", folder_ / "data", fs::copy_options::recursive, ec);
+    if (ec) folder_.clear();
+  }
+  ~ReadableDataCopy() {
+    std::error_code ec;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+  }
+  ReadableDataCopy(const ReadableDataCopy&) = delete;
+  ReadableDataCopy& operator=(const ReadableDataCopy&) = delete;
+  // The program folder to read, or empty when no copy could be made.
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+};
+
 // state.range(0): the user the child builds as (0: root).
 void BM_BuildNoCriteriaInChild(benchmark::State& state) {
   const std::string data = std::string(ORV_BUILD_DIR) + "/data/";
   if (!std::filesystem::is_regular_file(data + kLargeObjectFile)) {
     state.SkipWithError("no object files: run scripts/build-data.sh first");
+    return;
+  }
+  // Both builds read the same copy, so that they read alike.
+  const ReadableDataCopy copy;
+  if (copy.folder().empty()) {
+    state.SkipWithError("no copy of the catalogue files in the temporary folder");
     return;
   }
   int asks[2], tells[2];
@@ -125,8 +161,8 @@ void BM_BuildNoCriteriaInChild(benchmark::State& state) {
                          (::setgroups(1, &group) == 0 && ::setresgid(group, group, group) == 0 &&
                           ::setresuid(user, user, user) == 0);
     SetInfoSink([](std::string_view, std::string_view) {});
-    SetProgramFolder(ORV_BUILD_DIR);
-    plat::SetUserFolder(std::string(ORV_BUILD_DIR) + "/bench_user");
+    SetProgramFolder(copy.folder().string());
+    plat::SetUserFolder((copy.folder() / "bench_user").string());
     Preferences.CardCatalog = 0;
     Preferences.ChartType = 2;
     Preferences.TimeUpdate = 1;
