@@ -1094,6 +1094,24 @@ TEST_F(NightTripperForm, Pictures) {
 
 }  // namespace
 
+namespace {
+
+// A user catalogue line's record at Dec +40.
+ObjectRecord NightTripperLineRecord(uint32_t catalog, int number, int type, const char* name, float ra,
+                                    float magnitude) {
+  ObjectRecord rec{};
+  rec.Catalog = catalog;
+  rec.Number = number;
+  rec.Type = type;
+  rec.Ra = ra;
+  rec.Dec = 40;
+  rec.Magnitude = magnitude;
+  std::snprintf(rec.Name, sizeof rec.Name, "%s", name);
+  return rec;
+}
+
+}  // namespace
+
 // A line of the planet type that is no body (its own "Mars" under Jupiter's
 // number, one with no name under Saturn's) shows a user object's symbol in
 // the list, the one an object of no type has, not the disc of the body its
@@ -1104,15 +1122,7 @@ TEST_F(NightTripperForm, AnOwnPlanetLineShowsAUserObjectsSymbol) {
     ResetProgramState();
     ResetObjectCatalogs((home_ / "program").string());
     const auto line = [](uint32_t catalog, int number, int type, const char* name, float ra) {
-      ObjectRecord rec{};
-      rec.Catalog = catalog;
-      rec.Number = number;
-      rec.Type = type;
-      rec.Ra = ra;
-      rec.Dec = 40;
-      rec.Magnitude = 9;
-      std::snprintf(rec.Name, sizeof rec.Name, "%s", name);
-      return rec;
+      return NightTripperLineRecord(catalog, number, type, name, ra, 9);
     };
     OpenWith(
         [&] {
@@ -1154,15 +1164,7 @@ TEST_F(NightTripperForm, AnOwnStarLineShowsAUserObjectsSymbol) {
     ResetProgramState();
     ResetObjectCatalogs((home_ / "program").string());
     const auto line = [](uint32_t catalog, int number, int type, const char* name, float ra) {
-      ObjectRecord rec{};
-      rec.Catalog = catalog;
-      rec.Number = number;
-      rec.Type = type;
-      rec.Ra = ra;
-      rec.Dec = 40;
-      rec.Magnitude = 1;
-      std::snprintf(rec.Name, sizeof rec.Name, "%s", name);
-      return rec;
+      return NightTripperLineRecord(catalog, number, type, name, ra, 1);
     };
     OpenWith(
         [&] {
